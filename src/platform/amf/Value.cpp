@@ -183,6 +183,12 @@ Value Value::externalizable(const QString& className, QByteArray body) {
     return fromNode(Type::Object, std::move(node));
 }
 
+Value Value::externalizableWrapper(const QString& className, const Value& body) {
+    Value v = externalizable(className, {});
+    v.objectNode()->body = body;
+    return v;
+}
+
 Value Value::ecmaArray(std::initializer_list<Member> members) { return ecmaArray(QList<Member>(members)); }
 
 Value Value::ecmaArray(const QList<Member>& members) {
@@ -440,6 +446,11 @@ QByteArray Value::externalData() const {
     return o ? o->external : QByteArray();
 }
 
+Value Value::externalBody() const {
+    auto o = objectNode();
+    return o ? o->body.strong() : Value();
+}
+
 namespace {
 Value readOut(const Value& v) { return v.isWeak() ? v.strong() : v; }
 } // namespace
@@ -687,8 +698,11 @@ struct Comparer {
         switch (a.type()) {
         case Type::Object: {
             auto x = a.objectNode(), y = b.objectNode();
-            return *x->traits == *y->traits && x->external == y->external && same(x->sealed, y->sealed) &&
-                   same(x->dynamic, y->dynamic);
+            // A wrapper's raw body bytes depend on the tables of the stream it came from; its decoded
+            // body is what counts.
+            const bool bodies = !x->body.isUndefined() || !y->body.isUndefined();
+            return *x->traits == *y->traits && (bodies ? equal(x->body, y->body) : x->external == y->external) &&
+                   same(x->sealed, y->sealed) && same(x->dynamic, y->dynamic);
         }
         case Type::EcmaArray:
         case Type::Array: {
@@ -780,6 +794,7 @@ struct DebugPrinter {
                 f(c);
             for (const auto& m : o->dynamic.items())
                 f(m.second);
+            f(o->body);
         } else if (auto a = v.arrayNode()) {
             for (const Value& c : a->dense)
                 f(c);
@@ -866,6 +881,8 @@ struct DebugPrinter {
         if (auto o = v.objectNode()) {
             const Traits& t = *o->traits;
             QString head = t.className;
+            if (t.externalizable && !o->body.isUndefined())
+                return head + QLatin1Char('(') + print(o->body) + QLatin1Char(')');
             if (t.externalizable)
                 return head + QStringLiteral("(external %1 bytes: %2)").arg(o->external.size()).arg(hexPreview(o->external));
             if (!t.className.isEmpty() && t.dynamic)
@@ -969,7 +986,9 @@ struct VariantConverter {
             return it->second;
         inProgress.insert(n);
         QVariant out;
-        if (auto o = v.objectNode()) {
+        if (auto o = v.objectNode(); o && !o->body.isUndefined()) {
+            out = convert(o->body);
+        } else if (o) {
             QVariantMap m = map(o->dynamic);
             for (qsizetype i = 0; i < o->traits->sealedNames.size(); ++i)
                 m.insert(o->traits->sealedNames[i], convert(o->sealed[size_t(i)]));

@@ -119,6 +119,8 @@ public:
                                   const QList<Member>& dynamicMembers = {});
     // Externalizable object: the class name and the raw custom body only that class can read.
     static Value externalizable(const QString& className, QByteArray body);
+    // Externalizable wrapper whose body is one AMF3 value (e.g. flex.messaging.io.ArrayCollection).
+    static Value externalizableWrapper(const QString& className, const Value& body);
     static Value ecmaArray(std::initializer_list<Member> members = {});
     static Value ecmaArray(const QList<Member>& members);
     static Value array(std::initializer_list<Value> dense = {});
@@ -176,6 +178,9 @@ public:
     bool isDynamic() const;
     bool isExternalizable() const;
     QByteArray externalData() const;
+    // Collection wrappers (ArrayCollection, ObjectProxy...) are externalizable with a body that is
+    // one AMF3 value: that value. Undefined for other objects.
+    Value externalBody() const;
 
     // Named members of objects (sealed then dynamic), ECMA arrays and arrays' associative part.
     // get/operator[] return undefined when missing or when this value has no members.

@@ -6,6 +6,7 @@
 #include "platform/amf/Value.h"
 
 #include <QHash>
+#include <memory>
 #include <vector>
 
 namespace platform::amf::detail {
@@ -40,7 +41,8 @@ struct ObjectNode : Node {
     std::shared_ptr<const Traits> traits;
     std::vector<Value> sealed; // one per traits->sealedNames
     Members dynamic;
-    QByteArray external; // custom body of an externalizable object
+    QByteArray external; // custom body of an externalizable object, as received
+    Value body;          // decoded body of the wrapper classes whose body is one AMF3 value
 };
 
 // ECMA arrays use only the associative part; arrays use both.

@@ -1,0 +1,89 @@
+#include "QmlTypes.h"
+
+#include "error/Assert.h"
+#include "util/Alert.h"
+#include "util/PlatformUtils.h"
+#include "utils/ViewUtils.h"
+
+#include <QDebug>
+#include <QJSEngine>
+#include <QPointer>
+
+namespace foundation::qml {
+
+quint32 AlertSingleton::yes() const {
+    return Alert::YES;
+}
+quint32 AlertSingleton::no() const {
+    return Alert::NO;
+}
+quint32 AlertSingleton::ok() const {
+    return Alert::OK;
+}
+quint32 AlertSingleton::cancel() const {
+    return Alert::CANCEL;
+}
+bool AlertSingleton::isShowing() const {
+    return Alert::isShowing();
+}
+
+void AlertSingleton::show(const QString& resourceIDOrText, const QString& resourceIDOrTitle, quint32 flags,
+                          const QJSValue& closeHandler) {
+    Alert::CloseHandler handler;
+    if (closeHandler.isCallable()) {
+        QPointer<QJSEngine> engine = qjsEngine(this);
+        handler = [closeHandler, engine](CloseEvent& e) {
+            if (!engine)
+                return;
+            QJSValue event = engine->newObject();
+            event.setProperty(QStringLiteral("type"), e.type);
+            event.setProperty(QStringLiteral("detail"), e.detail);
+            QJSValue result = QJSValue(closeHandler).call({event});
+            if (result.isError())
+                qWarning().noquote() << "Alert close handler:" << result.toString();
+        };
+    }
+    Alert::show(resourceIDOrText, resourceIDOrTitle, flags, std::move(handler));
+}
+
+void ViewUtilsSingleton::setBusy(QObject* component, bool busy) {
+    ViewUtils::setBusy(component, busy);
+}
+
+void ViewUtilsSingleton::displayMessage(const QString& title, const QString& message) {
+    ViewUtils::displayMessage(title, message);
+}
+
+bool PlatformUtilsSingleton::isIOS() const {
+    return PlatformUtils::isIOS();
+}
+bool PlatformUtilsSingleton::isAndroid() const {
+    return PlatformUtils::isAndroid();
+}
+bool PlatformUtilsSingleton::isMobile() const {
+    return PlatformUtils::isMobile();
+}
+bool PlatformUtilsSingleton::isPhone() const {
+    return PlatformUtils::isPhone();
+}
+int PlatformUtilsSingleton::platformId() const {
+    return PlatformUtils::getPlatformId();
+}
+
+void AssertSingleton::assertTrue(bool condition, const QString& message) {
+    Assert::assertTrue(condition, message);
+}
+
+void AssertSingleton::assertExists(const QJSValue& value, const QString& message) {
+    Assert::assertExists(QVariant::fromValue(value), message);
+}
+
+void AssertSingleton::assertFunctionExists(const QJSValue& value, const QString& message) {
+    Assert::assertFunctionExists(value, message);
+}
+
+void AssertSingleton::assertEqual(const QJSValue& first, const QJSValue& second, const QString& message) {
+    Assert::assertEqual(QVariant::fromValue(first), QVariant::fromValue(second), message);
+}
+
+} // namespace foundation::qml

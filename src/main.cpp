@@ -1,0 +1,36 @@
+#include "foundation/error/GlobalExceptionHandler.h"
+#include "foundation/error/LogHandlerAction.h"
+#include "foundation/util/Alert.h"
+#include "foundation/util/QmlAlertPresenter.h"
+#include "platform/core/UncaughtErrors.h"
+#include "platform/runtime/Application.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUrl>
+#include <memory>
+
+int main(int argc, char** argv) {
+    platform::Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("Halvex"));
+    app.setOrganizationName(QStringLiteral("Halvex"));
+
+    // Before anything else runs, so every error that nothing catches is logged once.
+    foundation::GlobalExceptionHandler::init(platform::uncaughtErrorEvents());
+    foundation::GlobalExceptionHandler errorHandler;
+    errorHandler.handlerActions.push_back(std::make_shared<foundation::LogHandlerAction>());
+
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+
+    foundation::QmlAlertPresenter presenter(&engine, window);
+    foundation::Alert::setPresenter(&presenter);
+    const int result = app.exec();
+    foundation::Alert::setPresenter(nullptr);
+    return result;
+}

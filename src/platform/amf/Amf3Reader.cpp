@@ -1,0 +1,411 @@
+#include "platform/amf/Amf3Reader.h"
+
+#include "platform/amf/DecodeBudget.h"
+#include "platform/amf/DecodeError.h"
+#include "platform/amf/ValueNodes.h"
+
+#include <algorithm>
+
+namespace platform::amf {
+
+using namespace detail;
+
+namespace {
+
+// Do not trust a declared count for more than this up front; real elements grow the list.
+constexpr qsizetype kReserveCap = 4096;
+
+// Externalizable classes whose custom body is a single AMF3 value, so they can be read without
+// knowing the class.
+bool isWrapperClass(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("flex.messaging.io.ArrayCollection"), QStringLiteral("flex.messaging.io.ArrayList"),
+        QStringLiteral("flex.messaging.io.ObjectProxy"),     QStringLiteral("mx.collections.ArrayCollection"),
+        QStringLiteral("mx.collections.ArrayList"),          QStringLiteral("mx.utils.ObjectProxy"),
+    };
+    return names.contains(name);
+}
+
+} // namespace
+
+Amf3Reader::Amf3Reader(QByteArray data, DecodeLimits limits)
+    : m_own(std::in_place, std::move(data)), m_in(&*m_own), m_ownBudget(std::make_unique<DecodeBudget>()),
+      m_budget(m_ownBudget.get()) {
+    m_budget->limits = limits;
+}
+
+Amf3Reader::Amf3Reader(ByteReader& input, DecodeLimits limits)
+    : m_in(&input), m_ownBudget(std::make_unique<DecodeBudget>()), m_budget(m_ownBudget.get()) {
+    m_budget->limits = limits;
+}
+
+Amf3Reader::Amf3Reader(ByteReader& input, DecodeBudget* budget) : m_in(&input), m_budget(budget) {}
+
+Amf3Reader::~Amf3Reader() = default;
+
+void Amf3Reader::reset() {
+    m_strings.clear();
+    m_traits.clear();
+    m_objects.clear();
+    if (m_ownBudget)
+        m_ownBudget->reset();
+}
+
+Value Amf3Reader::read() {
+    int height = 0;
+    return readValue(1, height);
+}
+
+Value Amf3Reader::decode(const QByteArray& bytes, DecodeLimits limits) {
+    Amf3Reader r(bytes, limits);
+    Value v = r.read();
+    if (!r.atEnd())
+        r.input().fail(QStringLiteral("%1 bytes left after the value").arg(r.input().remaining()));
+    return v;
+}
+
+QList<Value> Amf3Reader::decodeAll(const QByteArray& bytes, DecodeLimits limits) {
+    Amf3Reader r(bytes, limits);
+    QList<Value> out;
+    while (!r.atEnd())
+        out << r.read();
+    return out;
+}
+
+quint32 Amf3Reader::readU29(const char* what) {
+    quint32 v = 0;
+    for (int i = 0; i < 3; ++i) {
+        const quint8 b = m_in->readU8(what);
+        if (!(b & 0x80))
+            return (v << 7) | b;
+        v = (v << 7) | (b & 0x7F);
+    }
+    return (v << 8) | m_in->readU8(what);
+}
+
+QString Amf3Reader::readString(const char* what) {
+    const qsizetype start = m_in->position();
+    const quint32 header = readU29(what);
+    if (!(header & 1)) {
+        const quint32 index = header >> 1;
+        if (index >= m_strings.size())
+            m_in->failAt(start, QStringLiteral("%1: string reference %2 out of range (%3 strings so far)")
+                                    .arg(QLatin1String(what))
+                                    .arg(index)
+                                    .arg(m_strings.size()));
+        return m_strings[index];
+    }
+    const qsizetype length = header >> 1;
+    if (length == 0)
+        return {};
+    m_in->require(length, what);
+    m_budget->addPayload(*m_in, length);
+    m_strings.push_back(m_in->readUtf8(length, what));
+    return m_strings.back();
+}
+
+bool Amf3Reader::reference(quint32 header, int depth, qsizetype start, Value& out, int& height) {
+    if (header & 1)
+        return false;
+    const quint32 index = header >> 1;
+    if (index >= m_objects.size())
+        m_in->failAt(start, QStringLiteral("object reference %1 out of range (%2 objects so far)")
+                                .arg(index)
+                                .arg(m_objects.size()));
+    const Slot& slot = m_objects[index];
+    if (!slot.complete) {
+        // A back reference into a container still being read: held weakly so the graph can be freed.
+        out = slot.value.weakened();
+        height = 0;
+        return true;
+    }
+    m_budget->checkReference(*m_in, depth, slot.height);
+    out = slot.value;
+    height = slot.height;
+    return true;
+}
+
+qsizetype Amf3Reader::registerObject(const Value& v, bool complete) {
+    m_objects.push_back({v, 0, complete});
+    return qsizetype(m_objects.size()) - 1;
+}
+
+void Amf3Reader::complete(qsizetype index, int height) {
+    m_objects[size_t(index)].complete = true;
+    m_objects[size_t(index)].height = height;
+}
+
+qsizetype Amf3Reader::checkedCount(quint32 count, qsizetype minBytesEach, const char* what) {
+    if (qint64(count) * minBytesEach > m_in->remaining())
+        m_in->fail(QStringLiteral("%1 declares %2 entries but only %3 bytes are left")
+                       .arg(QLatin1String(what))
+                       .arg(count)
+                       .arg(m_in->remaining()));
+    return qsizetype(count);
+}
+
+Value Amf3Reader::readValue(int depth, int& height) {
+    height = 0;
+    const qsizetype start = m_in->position();
+    m_budget->addElements(*m_in);
+    const quint8 marker = m_in->readU8("AMF3 value marker");
+    switch (marker) {
+    case 0x00:
+        return {};
+    case 0x01:
+        return nullptr;
+    case 0x02:
+        return false;
+    case 0x03:
+        return true;
+    case 0x04: {
+        const quint32 v = readU29("integer");
+        return v >= 0x10000000 ? qint64(v) - 0x20000000 : qint64(v);
+    }
+    case 0x05:
+        return m_in->readDouble("double");
+    case 0x06:
+        return readString("string");
+    case 0x07:
+    case 0x0B:
+        return readText(marker, depth, height, start);
+    case 0x08:
+        return readDate(depth, height, start);
+    case 0x09:
+        return readArray(depth, height, start);
+    case 0x0A:
+        return readObject(depth, height, start);
+    case 0x0C:
+        return readBytes(depth, height, start);
+    case 0x0D:
+    case 0x0E:
+    case 0x0F:
+        return readNumberVector(marker, depth, height, start);
+    case 0x10:
+        return readObjectVector(depth, height, start);
+    case 0x11:
+        return readDictionary(depth, height, start);
+    default:
+        m_in->failAt(start, QStringLiteral("unknown AMF3 marker 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+    }
+}
+
+Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("object header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    m_budget->enter(*m_in, depth);
+
+    std::shared_ptr<const Traits> traits;
+    if (!(header & 2)) {
+        const quint32 index = header >> 2;
+        if (index >= m_traits.size())
+            m_in->failAt(start, QStringLiteral("traits reference %1 out of range (%2 traits so far)")
+                                    .arg(index)
+                                    .arg(m_traits.size()));
+        traits = m_traits[index];
+    } else {
+        auto t = std::make_shared<Traits>();
+        if (header & 4) {
+            t->className = readString("class name");
+            t->dynamic = false;
+            t->externalizable = true;
+        } else {
+            t->dynamic = header & 8;
+            const quint32 count = header >> 4;
+            t->className = readString("class name");
+            t->sealedNames.reserve(std::min(checkedCount(count, 1, "traits"), kReserveCap));
+            for (quint32 i = 0; i < count; ++i)
+                t->sealedNames.append(readString("sealed member name"));
+        }
+        traits = t;
+        m_traits.push_back(traits);
+    }
+
+    auto node = std::make_shared<ObjectNode>();
+    node->traits = traits;
+    const Value object = Value::fromNode(Type::Object, node);
+    const qsizetype index = registerObject(object, false);
+    int childMax = 0, h = 0;
+
+    if (traits->externalizable) {
+        if (!isWrapperClass(traits->className))
+            m_in->failAt(start, QStringLiteral("externalizable class '%1' cannot be read: its body format is "
+                                               "known only to that class")
+                                    .arg(traits->className));
+        const qsizetype bodyStart = m_in->position();
+        node->body = readValue(depth + 1, h);
+        node->external = m_in->data().mid(bodyStart, m_in->position() - bodyStart);
+        childMax = h;
+    } else {
+        const qsizetype count = traits->sealedNames.size();
+        checkedCount(quint32(count), 1, "sealed members");
+        node->sealed.reserve(size_t(std::min(count, kReserveCap)));
+        for (qsizetype i = 0; i < count; ++i) {
+            node->sealed.push_back(readValue(depth + 1, h));
+            childMax = std::max(childMax, h);
+        }
+        if (traits->dynamic) {
+            for (;;) {
+                const QString name = readString("dynamic member name");
+                if (name.isEmpty())
+                    break;
+                Value v = readValue(depth + 1, h);
+                childMax = std::max(childMax, h);
+                node->dynamic.set(name, v);
+            }
+        }
+    }
+    height = childMax + 1;
+    complete(index, height);
+    return object;
+}
+
+Value Amf3Reader::readArray(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("array header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    m_budget->enter(*m_in, depth);
+    auto node = std::make_shared<ArrayNode>();
+    const Value array = Value::fromNode(Type::Array, node);
+    const qsizetype index = registerObject(array, false);
+    int childMax = 0, h = 0;
+    for (;;) {
+        const QString key = readString("array key");
+        if (key.isEmpty())
+            break;
+        Value v = readValue(depth + 1, h);
+        childMax = std::max(childMax, h);
+        node->assoc.set(key, v);
+    }
+    const qsizetype count = checkedCount(header >> 1, 1, "array");
+    node->dense.reserve(size_t(std::min(count, kReserveCap)));
+    for (qsizetype i = 0; i < count; ++i) {
+        node->dense.push_back(readValue(depth + 1, h));
+        childMax = std::max(childMax, h);
+    }
+    height = childMax + 1;
+    complete(index, height);
+    return array;
+}
+
+Value Amf3Reader::readText(quint8 marker, int depth, int& height, qsizetype start) {
+    const char* what = marker == 0x07 ? "XML document" : "XML";
+    const quint32 header = readU29(what);
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    const qsizetype length = header >> 1;
+    m_in->require(length, what);
+    m_budget->addPayload(*m_in, length);
+    QString text = m_in->readUtf8(length, what);
+    out = marker == 0x07 ? Value::xmlDocument(std::move(text)) : Value::xml(std::move(text));
+    registerObject(out, true);
+    return out;
+}
+
+Value Amf3Reader::readDate(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("date header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    out = Value::date(m_in->readDouble("date"));
+    registerObject(out, true);
+    return out;
+}
+
+Value Amf3Reader::readBytes(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("byte array header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    const qsizetype length = header >> 1;
+    m_in->require(length, "byte array");
+    m_budget->addPayload(*m_in, length);
+    out = Value::byteArray(m_in->readBytes(length, "byte array"));
+    registerObject(out, true);
+    return out;
+}
+
+Value Amf3Reader::readNumberVector(quint8 marker, int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("vector header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    m_budget->enter(*m_in, depth);
+    const bool fixed = m_in->readU8("vector fixed flag") != 0;
+    const qsizetype each = marker == 0x0F ? 8 : 4;
+    const qsizetype count = checkedCount(header >> 1, each, "vector");
+    m_budget->addElements(*m_in, count);
+    m_budget->addPayload(*m_in, count * each);
+    auto node = std::make_shared<VectorNode>();
+    node->kind = marker == 0x0D ? VectorKind::Int : marker == 0x0E ? VectorKind::UInt : VectorKind::Double;
+    node->fixed = fixed;
+    node->items.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (node->kind == VectorKind::Int)
+            node->items.emplace_back(m_in->readS32("vector element"));
+        else if (node->kind == VectorKind::UInt)
+            node->items.emplace_back(m_in->readU32("vector element"));
+        else
+            node->items.emplace_back(m_in->readDouble("vector element"));
+    }
+    out = Value::fromNode(Type::Vector, std::move(node));
+    registerObject(out, true);
+    height = 1;
+    m_objects.back().height = 1;
+    return out;
+}
+
+Value Amf3Reader::readObjectVector(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("vector header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    m_budget->enter(*m_in, depth);
+    auto node = std::make_shared<VectorNode>();
+    node->kind = VectorKind::Object;
+    node->fixed = m_in->readU8("vector fixed flag") != 0;
+    node->typeName = readString("vector type name");
+    const Value vector = Value::fromNode(Type::Vector, node);
+    const qsizetype index = registerObject(vector, false);
+    const qsizetype count = checkedCount(header >> 1, 1, "vector");
+    node->items.reserve(size_t(std::min(count, kReserveCap)));
+    int childMax = 0, h = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        node->items.push_back(readValue(depth + 1, h));
+        childMax = std::max(childMax, h);
+    }
+    height = childMax + 1;
+    complete(index, height);
+    return vector;
+}
+
+Value Amf3Reader::readDictionary(int depth, int& height, qsizetype start) {
+    const quint32 header = readU29("dictionary header");
+    Value out;
+    if (reference(header, depth, start, out, height))
+        return out;
+    m_budget->enter(*m_in, depth);
+    auto node = std::make_shared<DictionaryNode>();
+    node->weakKeys = m_in->readU8("dictionary weak-keys flag") != 0;
+    const Value dictionary = Value::fromNode(Type::Dictionary, node);
+    const qsizetype index = registerObject(dictionary, false);
+    const qsizetype count = checkedCount(header >> 1, 2, "dictionary");
+    node->entries.reserve(size_t(std::min(count, kReserveCap)));
+    int childMax = 0, h = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        Value key = readValue(depth + 1, h);
+        childMax = std::max(childMax, h);
+        Value v = readValue(depth + 1, h);
+        childMax = std::max(childMax, h);
+        node->entries.emplace_back(std::move(key), std::move(v));
+    }
+    height = childMax + 1;
+    complete(index, height);
+    return dictionary;
+}
+
+} // namespace platform::amf

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/amf/ByteReader.h"
+#include "platform/amf/Limits.h"
+#include "platform/amf/Value.h"
+
+#include <QList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::amf {
+
+namespace detail {
+struct DecodeBudget;
+struct Slot;
+} // namespace detail
+
+// Decodes AMF3 values from one buffer. The reader is one context: its string, object and traits
+// tables and its limits run across every value read until reset(). Throws DecodeError (a
+// FormatError) on malformed input.
+class Amf3Reader {
+public:
+    explicit Amf3Reader(QByteArray data, DecodeLimits limits = {});
+    // Reads from a cursor owned by the caller (e.g. after an envelope header it parsed itself).
+    explicit Amf3Reader(ByteReader& input, DecodeLimits limits = {});
+    ~Amf3Reader();
+    Amf3Reader(const Amf3Reader&) = delete;
+    Amf3Reader& operator=(const Amf3Reader&) = delete;
+
+    Value read();
+    bool atEnd() const { return m_in->atEnd(); }
+    qsizetype position() const { return m_in->position(); }
+    ByteReader& input() { return *m_in; }
+    void reset(); // fresh tables and limits: a new context
+
+    // Standalone value: fresh tables, and the buffer must hold exactly one value.
+    static Value decode(const QByteArray& bytes, DecodeLimits limits = {});
+    // Every value in the buffer, in one context.
+    static QList<Value> decodeAll(const QByteArray& bytes, DecodeLimits limits = {});
+
+private:
+    friend class Amf0Reader;
+    Amf3Reader(ByteReader& input, detail::DecodeBudget* budget);
+
+    Value readValue(int depth, int& height);
+    quint32 readU29(const char* what);
+    QString readString(const char* what);
+    bool reference(quint32 header, int depth, qsizetype start, Value& out, int& height);
+    qsizetype registerObject(const Value& v, bool complete);
+    void complete(qsizetype index, int height);
+    qsizetype checkedCount(quint32 count, qsizetype minBytesEach, const char* what);
+
+    Value readObject(int depth, int& height, qsizetype start);
+    Value readArray(int depth, int& height, qsizetype start);
+    Value readText(quint8 marker, int depth, int& height, qsizetype start);
+    Value readDate(int depth, int& height, qsizetype start);
+    Value readBytes(int depth, int& height, qsizetype start);
+    Value readNumberVector(quint8 marker, int depth, int& height, qsizetype start);
+    Value readObjectVector(int depth, int& height, qsizetype start);
+    Value readDictionary(int depth, int& height, qsizetype start);
+
+    std::optional<ByteReader> m_own;
+    ByteReader* m_in;
+    std::unique_ptr<detail::DecodeBudget> m_ownBudget;
+    detail::DecodeBudget* m_budget;
+    std::vector<QString> m_strings;
+    std::vector<std::shared_ptr<const Traits>> m_traits;
+    std::vector<detail::Slot> m_objects;
+};
+
+} // namespace platform::amf

@@ -1,0 +1,35 @@
+#include "CameraProvider.h"
+
+namespace platform {
+
+Camera::~Camera() = default;
+CameraProvider::~CameraProvider() = default;
+
+namespace {
+// Until the media layer installs the device's cameras, the app sees none.
+class NoCameras : public CameraProvider {
+public:
+    QStringList cameraNames() const override { return {}; }
+    std::shared_ptr<Camera> camera(const QString&) const override { return nullptr; }
+};
+
+NoCameras& noCameras() {
+    static NoCameras provider;
+    return provider;
+}
+
+CameraProvider*& current() {
+    static CameraProvider* provider = nullptr;
+    return provider;
+}
+} // namespace
+
+CameraProvider& CameraProvider::instance() {
+    return current() ? *current() : noCameras();
+}
+
+void CameraProvider::setInstance(CameraProvider* provider) {
+    current() = provider;
+}
+
+} // namespace platform

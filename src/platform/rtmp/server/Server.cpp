@@ -1,0 +1,114 @@
+#include "Server.h"
+
+#include "TcpLink.h"
+
+#include "platform/core/Timer.h"
+#include "platform/core/UncaughtErrors.h"
+#include "platform/rtmp/rtmpt/RtmptGateway.h"
+
+#include <QDir>
+#include <QTcpSocket>
+
+namespace platform::rtmp {
+
+namespace {
+// The handshake's first byte is the RTMP version (3; 6, 8, 9 for the encrypted kinds); an HTTP
+// request starts with a method name.
+bool looksLikeRtmp(char first) { return quint8(first) < 0x20; }
+} // namespace
+
+Server::Server(QObject* parent) : QObject(parent), m_app(nullptr), m_gateway(std::make_unique<RtmptGateway>()) {
+    connect(&m_tcp, &QTcpServer::newConnection, this,
+            [this] { guarded("rtmp server accept", [&] { onNewConnection(); }); });
+    m_gateway->onSession = [this](std::shared_ptr<RtmptServerSession> session) {
+        adoptLink(session, [] {});
+    };
+}
+
+Server::~Server() { close(); }
+
+bool Server::listen(const QHostAddress& address, quint16 port) { return m_tcp.listen(address, port); }
+
+quint16 Server::port() const { return m_tcp.serverPort(); }
+
+void Server::close() {
+    m_tcp.close();
+    const auto clients = m_clients;
+    for (ServerClient* c : clients)
+        c->disconnect();
+    m_gateway->closeAll();
+}
+
+QList<ServerClient*> Server::clients() const { return m_clients; }
+
+QString Server::recordingPath(const QString& streamName) const {
+    if (m_folder.isEmpty() || streamName.isEmpty() || streamName.contains('\\') || streamName.contains(':') ||
+        streamName.startsWith('/') || streamName.contains(QChar(0)))
+        return {};
+    const QStringList parts = streamName.split('/');
+    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")) || parts.contains(QString()))
+        return {};
+    QString path = QDir(m_folder).filePath(streamName);
+    if (!path.endsWith(QLatin1String(".flv"), Qt::CaseInsensitive))
+        path += QLatin1String(".flv");
+    return path;
+}
+
+void Server::onNewConnection() {
+    while (QTcpSocket* socket = m_tcp.nextPendingConnection()) {
+        if (m_clients.size() >= m_limits.maxClients) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setParent(this);
+        sniff(socket);
+    }
+}
+
+void Server::sniff(QTcpSocket* socket) {
+    auto decided = std::make_shared<bool>(false);
+    auto decide = [this, socket, decided] {
+        if (*decided || socket->bytesAvailable() < 1)
+            return;
+        *decided = true;
+        socket->disconnect(this);
+        const QByteArray first = socket->readAll();
+        if (looksLikeRtmp(first[0])) {
+            auto link = std::make_shared<TcpLink>(socket, first);
+            adoptLink(link, [link] { link->start(); });
+        } else {
+            m_gateway->adopt(socket, first);
+        }
+    };
+    connect(socket, &QTcpSocket::readyRead, this, [decide] { guarded("rtmp server sniff", decide); });
+    connect(socket, &QTcpSocket::disconnected, this, [socket, decided] {
+        if (!*decided) {
+            *decided = true;
+            socket->deleteLater();
+        }
+    });
+    // A connection that never says anything is dropped.
+    Timer::singleShot(m_limits.connectTimeoutMs, socket, [socket, decided] {
+        if (!*decided) {
+            *decided = true;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    decide();
+}
+
+void Server::adoptLink(std::shared_ptr<ClientLink> link, std::function<void()> start) {
+    auto* client = new ServerClient(*this, link, QString::number(m_nextClientId++));
+    m_clients.append(client);
+    client->start();
+    start();
+}
+
+void Server::clientGone(ServerClient* client) {
+    if (m_clients.removeOne(client))
+        client->deleteLater();
+}
+
+} // namespace platform::rtmp

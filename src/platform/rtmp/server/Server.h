@@ -1,0 +1,126 @@
+#pragma once
+
+// The server side of RTMP and RTMPT, on which the stand-in media server stands.
+//
+// An application implements platform::rtmp::Application and hands it to a Server:
+//
+//   class RoomApp : public rtmp::Application {
+//       rtmp::ConnectDecision onConnect(rtmp::ServerClient& c, const amf::Value& command,
+//                                       const QList<amf::Value>& args) override {
+//           if (args.value(0)["Type"].toString() != "Anonymous")
+//               return rtmp::ConnectDecision::reject(amf::Value::object({{"reason", "who?"}}));
+//           return rtmp::ConnectDecision::accept();
+//       }
+//       void onConnected(rtmp::ServerClient& c) override {
+//           c.call("WhoAmI", std::nullopt, {42});                     // no answer wanted
+//           c.call("TimeStamp", rtmp::ServerClient::Responder{
+//                      [](const amf::Value& r) { /* _result */ }, [](const amf::Value& e) {}},
+//                  {1.7e9});
+//       }
+//       rtmp::CallResult onCall(rtmp::ServerClient& c, const QString& name,
+//                               const QList<amf::Value>& args) override {
+//           if (name == "SendTextMessage") return rtmp::CallResult::result(true);
+//           return rtmp::CallResult::error("no such method");       // _error Call.Failed
+//       }
+//   };
+//
+//   rtmp::Server server;
+//   RoomApp app;
+//   server.setApplication(&app);
+//   server.setRecordingFolder(dir);        // play "name" serves dir/name.flv; record/append write it
+//   server.listen(QHostAddress::LocalHost, 0);  // then server.port()
+//
+// One port serves both transports: the first byte of a TCP connection tells RTMP (the handshake's
+// version byte, below 0x20) from an HTTP request of the tunnel (a method name), so rtmp://h:p/app
+// and rtmpt://h:p/app reach the same application. Clients are told apart by ServerClient::app()
+// (the connect's application path); one Application serves them all.
+//
+// What the server answers itself, without the application: the connect sequence (window, peer
+// bandwidth, chunk size, Stream Begin, the success or refusal), createStream / deleteStream /
+// closeStream, publish (after onPublish) with Publish.Start or BadName, play (after onPlay) of a
+// live stream of that name or of a recorded file, seek, pause, receiveAudio / receiveVideo, the
+// encoder extras (releaseStream, FCPublish, FCUnpublish, FCSubscribe, getStreamLength) and
+// "checkBandwidth". Every other call goes to Application::onCall. Published streams are relayed to
+// every player of the same name with their data messages; "@setDataFrame" metadata and the codec
+// sequence headers are kept for players who join later.
+//
+// Hostile or slow peers: a malformed chunk, AMF value or handshake, a connect that does not come
+// within Limits::connectTimeoutMs, more streams or pending calls than the limits allow, all end that
+// client's connection cleanly. A player whose output queue passes Limits::softQueueBytes loses
+// audio and video frames (video resumes at the next key frame); one past hardQueueBytes is
+// disconnected. Recorded playback waits for the queue instead of dropping.
+
+#include "Application.h"
+#include "ServerClient.h"
+#include "StreamRegistry.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <memory>
+
+namespace platform::rtmp {
+
+class RtmptGateway;
+
+class Server : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        int maxClients = 1000;
+        int connectTimeoutMs = 10'000; // handshake and connect command
+        int maxStreamsPerClient = 16;
+        int maxPendingCalls = 1000; // server-to-client calls waiting for an answer
+        qint64 softQueueBytes = 1 << 20;
+        qint64 hardQueueBytes = 16 << 20;
+        int bandwidthCheckTimeoutMs = 10'000;
+    };
+
+    explicit Server(QObject* parent = nullptr);
+    ~Server() override;
+
+    void setApplication(Application* app) { m_app = app; } // not owned
+    Application* application() { return m_app ? m_app : &m_defaultApp; }
+    // Where recorded streams are read from and written to (name -> folder/name.flv).
+    void setRecordingFolder(const QString& folder) { m_folder = folder; }
+    const QString& recordingFolder() const { return m_folder; }
+    // Start the bandwidth check on every connect, as some servers do.
+    void setBandwidthCheckOnConnect(bool on) { m_bwOnConnect = on; }
+    bool bandwidthCheckOnConnect() const { return m_bwOnConnect; }
+    Limits& limits() { return m_limits; }
+
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const;
+    QString errorString() const { return m_tcp.errorString(); }
+    // Stops listening and disconnects every client.
+    void close();
+
+    QList<ServerClient*> clients() const;
+    StreamRegistry& streams() { return m_streams; }
+    RtmptGateway& tunnel() { return *m_gateway; }
+
+    // The file a recorded stream name maps to, or empty when the name is not acceptable
+    // (absolute, leaving the folder, no folder set).
+    QString recordingPath(const QString& streamName) const;
+
+private:
+    friend class ServerClient;
+    void onNewConnection();
+    void sniff(QTcpSocket* socket);
+    void adoptLink(std::shared_ptr<ClientLink> link, std::function<void()> start);
+    void clientGone(ServerClient* client);
+
+    QTcpServer m_tcp;
+    Application* m_app = nullptr;
+    Application m_defaultApp;
+    QString m_folder;
+    bool m_bwOnConnect = false;
+    Limits m_limits;
+    QList<ServerClient*> m_clients;
+    StreamRegistry m_streams;
+    std::unique_ptr<RtmptGateway> m_gateway;
+    quint64 m_nextClientId = 1;
+};
+
+} // namespace platform::rtmp

@@ -1,0 +1,398 @@
+#include "roomapi/datamodel/EntityCollection.h"
+
+#include "platform/core/Error.h"
+
+#include <QMetaMethod>
+#include <algorithm>
+
+namespace roomapi {
+
+using platform::amf::Value;
+
+EntityCollection::EntityCollection(QString tableName, RowFactory makeRow, bool primary, QObject* parent)
+    : QAbstractListModel(parent), m_tableName(std::move(tableName)), m_makeRow(std::move(makeRow)),
+      m_primary(primary) {}
+
+EntityCollection::~EntityCollection() {
+    for (const auto& row : m_rows)
+        row->removeHolder(this);
+    if (m_primary)
+        for (const auto& made : m_made)
+            if (auto row = made.lock())
+                row->releaseLinks();
+}
+
+EntityCollection* EntityCollection::makeChildList(const QString& tableName, const QString& sortField,
+                                                  QObject* parent) {
+    auto* list = new EntityCollection(tableName, {}, false, parent);
+    if (!sortField.isEmpty()) {
+        list->m_sortField = sortField;
+        const TableSchema* schema = tableSchema(tableName);
+        list->m_sortInfo = schema ? schema->field(sortField) : nullptr;
+        if (list->m_sortInfo && !list->m_sortInfo->read)
+            list->m_sortInfo = nullptr;
+    }
+    return list;
+}
+
+void EntityCollection::Setup(RoomOwner* owner) { m_owner = owner; }
+
+void EntityCollection::Destroy(RoomOwner*) { Clear(); }
+
+void EntityCollection::Clear() {
+    while (!m_rows.empty())
+        removeRowAt(count() - 1);
+}
+
+// ---- lookup ---------------------------------------------------------------------------------------
+
+int EntityCollection::GetIndexByID(int id) const {
+    if (m_primary) {
+        const int found = GetIndexByIDUsingBinarySearch(id);
+        if (found >= 0)
+            return found;
+    }
+    return GetIndexByIDUsingTraverse(id);
+}
+
+int EntityCollection::GetIndexByIDUsingTraverse(int id) const {
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i]->ID() == id)
+            return int(i);
+    return -1;
+}
+
+int EntityCollection::GetIndexByIDUsingBinarySearch(int id) const {
+    int low = 0;
+    int high = count() - 1;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        const int middleID = m_rows[std::size_t(middle)]->ID();
+        if (middleID == id)
+            return middle;
+        if (id < middleID)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+EntityBase* EntityCollection::GetEntityByID(int id) const {
+    const int position = GetIndexByID(id);
+    return position < 0 ? nullptr : at(position);
+}
+
+std::shared_ptr<EntityBase> EntityCollection::entityByID(int id) const {
+    const int position = GetIndexByID(id);
+    return position < 0 ? nullptr : m_rows[std::size_t(position)];
+}
+
+// ---- row events -----------------------------------------------------------------------------------
+
+void EntityCollection::AddEntity(const Value& record) {
+    if (!m_makeRow)
+        throw platform::IllegalOperationError(QStringLiteral("The list of %1 rows makes no rows").arg(m_tableName));
+    std::shared_ptr<EntityBase> row = m_makeRow();
+    if (!row)
+        throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
+    rememberMade(row);
+    row->ReadFromObject(record);
+    for (const QString& key : record.keys())
+        if (isForeignKey(key))
+            linkToParent(*row, key);
+    const int position = count();
+    insertAt(position, row);
+    report(CollectionChangeEvent::Kind::Add, row.get(), position);
+    row->Setup(m_owner);
+}
+
+void EntityCollection::RemoveEntityByID(int id) {
+    const int position = GetIndexByID(id);
+    if (position >= 0)
+        removeRowAt(position);
+}
+
+void EntityCollection::UpdateEntity(int id, const QString& key, const Value& value) {
+    const int position = GetIndexByID(id);
+    if (position < 0)
+        throw platform::Error(QStringLiteral("Unable to find %1 with ID %2 to set property [%3] = [%4]")
+                                  .arg(m_tableName, QString::number(id), key, value.toString()));
+    const std::shared_ptr<EntityBase> row = m_rows[std::size_t(position)];
+    if (isForeignKey(key)) {
+        unlinkFromParent(*row, key);
+        row->UpdateProperty(key, value);
+        linkToParent(*row, key);
+    } else {
+        row->UpdateProperty(key, value);
+    }
+}
+
+void EntityCollection::removeRowAt(int position) {
+    const std::shared_ptr<EntityBase> row = m_rows[std::size_t(position)];
+    if (m_primary) {
+        row->Destroy(m_owner);
+        position = positionOf(*row, position); // Destroy's observers may have moved it
+    }
+    if (position >= 0) {
+        takeAt(position);
+        report(CollectionChangeEvent::Kind::Remove, row.get(), position);
+    }
+    if (m_primary)
+        for (const QString& key : row->DynamicObj().keys())
+            if (isForeignKey(key))
+                unlinkFromParent(*row, key);
+}
+
+// ---- links between rows ---------------------------------------------------------------------------
+
+namespace {
+
+// A key of 0, below 0 or null links nothing. A text that is no number is none of these: it names
+// no row and so fails as a missing parent.
+bool namesParent(const Value& v) { return !v.isNullOrUndefined() && !(v.toDouble() <= 0); }
+
+} // namespace
+
+EntityCollection* EntityCollection::parentTable(const QString& tableName) const {
+    return m_directory ? m_directory->GetCollection(tableName) : nullptr;
+}
+
+void EntityCollection::linkToParent(EntityBase& row, const QString& key) {
+    const Value v = row.field(key);
+    if (!namesParent(v))
+        return;
+    const QString parentName = parentTableOf(key);
+    const EntityCollection* table = parentTable(parentName);
+    const std::shared_ptr<EntityBase> parent = table ? table->entityByID(v.toInt()) : nullptr;
+    if (!parent)
+        throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') + key +
+                              QLatin1Char('=') + v.toString());
+    row.setRowField(parentName, parent);
+    EntityCollection* list = parent->childList(m_tableName + QStringLiteral("List"));
+    if (!list)
+        throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + m_tableName +
+                              QStringLiteral("List"));
+    list->addChild(row.shared());
+}
+
+void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
+    const Value v = row.field(key);
+    if (!namesParent(v))
+        return;
+    const QString parentName = parentTableOf(key);
+    row.setRowField(parentName, nullptr);
+    const EntityCollection* table = parentTable(parentName);
+    const std::shared_ptr<EntityBase> parent = table ? table->entityByID(v.toInt()) : nullptr;
+    if (!parent)
+        return;
+    if (EntityCollection* list = parent->childList(m_tableName + QStringLiteral("List")))
+        list->removeChild(row);
+}
+
+void EntityCollection::addChild(const std::shared_ptr<EntityBase>& row) {
+    const int position = m_sortField.isEmpty() ? count() : sortedPosition(sortValue(*row), -1);
+    insertAt(position, row);
+    report(CollectionChangeEvent::Kind::Add, row.get(), position);
+    report(CollectionChangeEvent::Kind::Refresh, nullptr, -1);
+}
+
+void EntityCollection::removeChild(EntityBase& row) {
+    // By the row itself, not by its ID: a list may hold another row with the same ID.
+    const int position = positionOf(row);
+    if (position < 0)
+        return;
+    const std::shared_ptr<EntityBase> keep = takeAt(position);
+    report(CollectionChangeEvent::Kind::Remove, keep.get(), position);
+    report(CollectionChangeEvent::Kind::Refresh, nullptr, -1);
+}
+
+// ---- positions ------------------------------------------------------------------------------------
+
+void EntityCollection::insertAt(int position, std::shared_ptr<EntityBase> row) {
+    beginInsertRows(QModelIndex(), position, position);
+    row->addHolder(this);
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    endInsertRows();
+    emit countChanged();
+}
+
+std::shared_ptr<EntityBase> EntityCollection::takeAt(int position) {
+    beginRemoveRows(QModelIndex(), position, position);
+    std::shared_ptr<EntityBase> row = std::move(m_rows[std::size_t(position)]);
+    m_rows.erase(m_rows.begin() + position);
+    row->removeHolder(this);
+    endRemoveRows();
+    emit countChanged();
+    return row;
+}
+
+void EntityCollection::moveRow(int from, int to) {
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    if (to > from)
+        std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
+    else
+        std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    endMoveRows();
+}
+
+int EntityCollection::positionOf(const EntityBase& row, int hint) const {
+    if (hint >= 0 && hint < count() && m_rows[std::size_t(hint)].get() == &row)
+        return hint;
+    if (m_primary) {
+        const int found = GetIndexByIDUsingBinarySearch(row.ID());
+        if (found >= 0 && m_rows[std::size_t(found)].get() == &row)
+            return found;
+    } else if (!m_sortField.isEmpty()) {
+        const int found = findSorted(row, sortValue(row));
+        if (found >= 0)
+            return found;
+    }
+    // Rows tend to leave in the reverse of their arrival, so the end is the place to start.
+    for (int i = count() - 1; i >= 0; --i)
+        if (m_rows[std::size_t(i)].get() == &row)
+            return i;
+    return -1;
+}
+
+double EntityCollection::sortValue(const EntityBase& row) const {
+    return (m_sortInfo ? m_sortInfo->read(row) : row.field(m_sortField)).toDouble();
+}
+
+int EntityCollection::sortedPosition(double value, int skipAt) const {
+    // After the rows of equal value; the row at skipAt (about to move) counts as absent.
+    const int size = count() - (skipAt >= 0 ? 1 : 0);
+    int low = 0;
+    int high = size;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int real = (skipAt >= 0 && middle >= skipAt) ? middle + 1 : middle;
+        if (sortValue(*m_rows[std::size_t(real)]) <= value)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int EntityCollection::findSorted(const EntityBase& row, double value) const {
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (sortValue(*m_rows[std::size_t(middle)]) < value)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int i = low; i < count() && sortValue(*m_rows[std::size_t(i)]) == value; ++i)
+        if (m_rows[std::size_t(i)].get() == &row)
+            return i;
+    return -1;
+}
+
+// ---- reports --------------------------------------------------------------------------------------
+
+void EntityCollection::rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue,
+                                  const QVariant& newValue) {
+    if (!m_sortField.isEmpty() && property == m_sortField) {
+        // The list is still in the order of the old value.
+        int from = findSorted(row, oldValue.toDouble());
+        if (from < 0)
+            from = positionOf(row);
+        if (from >= 0) {
+            const int to = sortedPosition(sortValue(row), from);
+            if (to != from) {
+                moveRow(from, to);
+                report(CollectionChangeEvent::Kind::Move, &row, to, from);
+            }
+        }
+    }
+    if (viewsWatchData()) {
+        const int role = roleOf(property);
+        const int position = role >= 0 ? positionOf(row) : -1;
+        if (position >= 0)
+            emit dataChanged(index(position), index(position), {role});
+    }
+    if (!hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE))
+        return;
+    CollectionChangeEvent event(CollectionChangeEvent::Kind::Update);
+    event.items.push_back(&row);
+    event.property = property;
+    event.oldValue = oldValue;
+    event.newValue = newValue;
+    dispatchEvent(event);
+}
+
+void EntityCollection::report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation) {
+    if (!hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE))
+        return;
+    CollectionChangeEvent event(kind, location, oldLocation);
+    if (row)
+        event.items.push_back(row);
+    dispatchEvent(event);
+}
+
+bool EntityCollection::viewsWatchData() const {
+    static const QMetaMethod dataChangedSignal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    return isSignalConnected(dataChangedSignal);
+}
+
+void EntityCollection::releaseRows() {
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    Rows rows;
+    rows.swap(m_rows);
+    for (const auto& row : rows)
+        row->removeHolder(this);
+    endResetModel();
+    emit countChanged();
+}
+
+void EntityCollection::rememberMade(const std::shared_ptr<EntityBase>& row) {
+    m_made.push_back(row);
+    if (m_made.size() >= m_madeCompactAt) {
+        std::erase_if(m_made, [](const std::weak_ptr<EntityBase>& w) { return w.expired(); });
+        m_madeCompactAt = std::max<std::size_t>(1024, 2 * m_made.size());
+    }
+}
+
+// ---- list model -----------------------------------------------------------------------------------
+
+int EntityCollection::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant EntityCollection::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
+        return QVariant();
+    EntityBase* row = at(index.row());
+    if (role == EntityRole)
+        return QVariant::fromValue(static_cast<QObject*>(row));
+    const QHash<int, QByteArray> roles = roleNames();
+    const auto it = roles.constFind(role);
+    return it == roles.constEnd() ? QVariant() : row->property(it->constData());
+}
+
+QHash<int, QByteArray> EntityCollection::roleNames() const {
+    if (m_roles.isEmpty()) {
+        m_roles.insert(EntityRole, QByteArrayLiteral("entity"));
+        if (const TableSchema* schema = tableSchema(m_tableName)) {
+            int role = EntityRole + 1;
+            for (const FieldInfo& f : schema->fields()) {
+                if (f.type == FieldType::List || f.type == FieldType::Reserved)
+                    continue;
+                m_roles.insert(role, f.name.toUtf8());
+                m_roleOfField.insert(f.name, role);
+                ++role;
+            }
+        }
+    }
+    return m_roles;
+}
+
+int EntityCollection::roleOf(const QString& property) const {
+    roleNames();
+    return m_roleOfField.value(property, -1);
+}
+
+} // namespace roomapi

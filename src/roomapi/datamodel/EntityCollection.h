@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/amf/Value.h"
+#include "platform/core/Observable.h"
+#include "roomapi/datamodel/CollectionChangeEvent.h"
+#include "roomapi/datamodel/EntityBase.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace roomapi {
+
+class RoomOwner;
+
+// Where a table finds the tables of its parents: the database it belongs to.
+class TableDirectory {
+public:
+    virtual ~TableDirectory() = default;
+    virtual EntityCollection* GetCollection(const QString& tableName) const = 0;
+};
+
+// One table of the room database, or a child list inside a row. A table holds its rows in arrival
+// order and makes, sets up and destroys them; a child list refers to rows that their own table
+// made, in arrival order or kept sorted by one field. Changes go to C++ observers as
+// CollectionChangeEvent ("collectionChange") through the dispatcher, and to QML views through the
+// list model (role "entity" is the row, and each declared field of the table is a role of its name).
+// Rows reach QML only as model data and properties, which leave them owned by C++.
+class EntityCollection : public QAbstractListModel, public platform::Observable {
+    Q_OBJECT
+    Q_PROPERTY(QString TableName READ TableName NOTIFY TableNameChanged)
+    Q_PROPERTY(bool IsPrimaryTable READ IsPrimaryTable NOTIFY IsPrimaryTableChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    using RowFactory = std::function<std::shared_ptr<EntityBase>()>;
+    using Rows = std::vector<std::shared_ptr<EntityBase>>;
+    static constexpr int EntityRole = Qt::UserRole;
+
+    explicit EntityCollection(QString tableName = QString(), RowFactory makeRow = {}, bool primary = false,
+                              QObject* parent = nullptr);
+    ~EntityCollection() override;
+
+    // A child list of a row: named after the child table, kept sorted by sortField when given.
+    static EntityCollection* makeChildList(const QString& tableName, const QString& sortField, QObject* parent);
+
+    const QString& TableName() const { return m_tableName; }
+    bool IsPrimaryTable() const { return m_primary; }
+    const QString& sortField() const { return m_sortField; }
+
+    void Setup(RoomOwner* owner);
+    void Destroy(RoomOwner* owner);
+    // Removes every row, the last first.
+    void Clear();
+
+    int GetIndexByID(int id) const;
+    int GetIndexByIDUsingTraverse(int id) const;
+    int GetIndexByIDUsingBinarySearch(int id) const;
+    EntityBase* GetEntityByID(int id) const;
+    std::shared_ptr<EntityBase> entityByID(int id) const;
+
+    // Row events of a table: make a row from the record, link it to its parents and append it;
+    // destroy, take out and unlink a row; set one field, relinking when it is a foreign key.
+    void AddEntity(const platform::amf::Value& record);
+    void RemoveEntityByID(int id);
+    void UpdateEntity(int id, const QString& key, const platform::amf::Value& value);
+
+    int count() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    EntityBase* at(int position) const { return m_rows.at(std::size_t(position)).get(); }
+    template <class T> T* rowAt(int position) const { return static_cast<T*>(at(position)); }
+    const Rows& rows() const { return m_rows; }
+    RoomOwner* owner() const { return m_owner.data(); }
+
+    // The tables a primary table finds parents in (set by the database).
+    void setDirectory(const TableDirectory* directory) { m_directory = directory; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void TableNameChanged();
+    void IsPrimaryTableChanged();
+    void countChanged();
+
+private:
+    friend class EntityBase;
+
+    void linkToParent(EntityBase& row, const QString& key);
+    void unlinkFromParent(EntityBase& row, const QString& key);
+    EntityCollection* parentTable(const QString& key) const;
+
+    // The list side of linking: places the row and reports it added, then refreshed.
+    void addChild(const std::shared_ptr<EntityBase>& row);
+    void removeChild(EntityBase& row);
+    // Steps 2 to 4 of a removal, for the row at position.
+    void removeRowAt(int position);
+
+    void insertAt(int position, std::shared_ptr<EntityBase> row);
+    std::shared_ptr<EntityBase> takeAt(int position);
+    void moveRow(int from, int to);
+    int positionOf(const EntityBase& row, int hint = -1) const;
+    int sortedPosition(double value, int skipAt) const;
+    int findSorted(const EntityBase& row, double value) const;
+    double sortValue(const EntityBase& row) const;
+
+    void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue, const QVariant& newValue);
+    void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
+    bool viewsWatchData() const;
+    int roleOf(const QString& property) const;
+    void releaseRows();
+    void rememberMade(const std::shared_ptr<EntityBase>& row);
+
+    QString m_tableName;
+    RowFactory m_makeRow;
+    bool m_primary;
+    QString m_sortField;
+    const FieldInfo* m_sortInfo = nullptr;
+    QPointer<RoomOwner> m_owner;
+    const TableDirectory* m_directory = nullptr;
+    Rows m_rows;
+    // Every row this table made that may still live, so that the links between them are undone
+    // when the table goes (rows of a removed parent and of a failed add keep each other otherwise).
+    std::vector<std::weak_ptr<EntityBase>> m_made;
+    std::size_t m_madeCompactAt = 1024;
+    mutable QHash<int, QByteArray> m_roles;
+    mutable QHash<QString, int> m_roleOfField;
+};
+
+} // namespace roomapi

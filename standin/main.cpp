@@ -1,0 +1,82 @@
+// The stand-in of the hosted service: serves, on loopback, what the app talks to, for the demo and
+// for trying the app by hand.
+#include "standin/web/DemoData.h"
+#include "standin/web/WebServices.h"
+
+#include "platform/core/Error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int portOf(const char* address, int fallback) {
+    return QUrl(QString::fromUtf8(address)).port(fallback);
+}
+
+quint16 portOption(const QCommandLineParser& args, const QCommandLineOption& option, int fallback) {
+    if (!args.isSet(option))
+        return static_cast<quint16>(fallback);
+    bool ok = false;
+    const int port = args.value(option).toInt(&ok);
+    if (!ok || port < 0 || port > 65535) {
+        std::fprintf(stderr, "standin: bad port '%s'\n", qPrintable(args.value(option)));
+        std::exit(2);
+    }
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("standin"));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(
+        QStringLiteral("Stand-in of the hosted discussion service, on 127.0.0.1."));
+    args.addHelpOption();
+    const QCommandLineOption webPort(QStringLiteral("web-port"),
+                                     QStringLiteral("Port of the web services (0: a free one)."),
+                                     QStringLiteral("port"));
+    const QCommandLineOption mediaPort(QStringLiteral("media-port"),
+                                       QStringLiteral("Port of the media server (not served yet)."),
+                                       QStringLiteral("port"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the demo sites."));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Also serve the files of this folder at their paths."),
+                                     QStringLiteral("dir"));
+    args.addOptions({webPort, mediaPort, demo, dataDir});
+    args.process(app);
+
+    const int defaultWebPort = portOf(HALVEX_WEB_HOST, 18080);
+    const quint16 port = portOption(args, webPort, defaultWebPort);
+    portOption(args, mediaPort, portOf(HALVEX_MEDIA_HOST, 11935)); // checked now, used by the media part
+
+    standin::web::WebServices web;
+    if (args.isSet(dataDir)) {
+        if (!QDir(args.value(dataDir)).exists()) {
+            std::fprintf(stderr, "standin: no folder '%s'\n", qPrintable(args.value(dataDir)));
+            return 2;
+        }
+        web.setDataDir(args.value(dataDir));
+    }
+    if (args.isSet(demo))
+        standin::web::fillDemo(web.directory());
+    try {
+        const quint16 got = web.listen(QHostAddress::LocalHost, port);
+        // Clients name this host by the build's address; keep it when the port is the same.
+        if (got == defaultWebPort)
+            web.setPublicBase(QString::fromUtf8(HALVEX_WEB_HOST));
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::printf("standin: web services at %s\n", qPrintable(web.publicBase()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,112 @@
+#include "WebStandin.h"
+
+#include "standin/web/DemoData.h"
+
+#include "platform/resources/ResourceManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+namespace standin::web::testing {
+
+namespace {
+// A locale of its own at the front of the chain overrides just the address texts.
+const QString OVERRIDE_LOCALE = QStringLiteral("x_standin");
+const QString ROOM_BUNDLE = QStringLiteral("Room");
+} // namespace
+
+bool waitFor(const std::function<bool()>& done, int limitMs) {
+    if (done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(5);
+    bool met = false;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        met = done();
+        if (met || clock.elapsed() >= limitMs)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return met;
+}
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+WebStandin::WebStandin(Options options) {
+    if (options.demo)
+        fillDemo(m_services.directory());
+    m_services.listen(QHostAddress::LocalHost, 0);
+    if (options.pointRoomBundle) {
+        auto& resources = platform::ResourceManager::instance();
+        m_savedChain = resources.localeChain();
+        resources.addResourceBundle(
+            OVERRIDE_LOCALE, ROOM_BUNDLE,
+            {{QStringLiteral("baseServerURL"), base()},
+             {QStringLiteral("blogDefaultUrl"), base() + DEFAULT_FEED_PATH},
+             {QStringLiteral("introductoryVideoUrl"), base() + QStringLiteral("/intro.html")}});
+        resources.setLocaleChain(QStringList{OVERRIDE_LOCALE} + m_savedChain);
+        m_pointed = true;
+    }
+}
+
+WebStandin::~WebStandin() {
+    if (m_pointed) {
+        auto& resources = platform::ResourceManager::instance();
+        resources.setLocaleChain(m_savedChain);
+        resources.removeResourceBundle(OVERRIDE_LOCALE, ROOM_BUNDLE);
+    }
+}
+
+bool WebStandin::waitForRequests(qsizetype count, int limitMs) {
+    return waitFor([&] { return requests().size() >= count; }, limitMs);
+}
+
+QNetworkReply* WebStandin::startGet(const QString& pathAndQuery) {
+    return m_network.get(QNetworkRequest(url(pathAndQuery)));
+}
+
+HttpResult WebStandin::get(const QString& pathAndQuery, int limitMs) {
+    return finish(startGet(pathAndQuery), limitMs);
+}
+
+HttpResult WebStandin::post(const QString& pathAndQuery, const QByteArray& body,
+                            const QByteArray& contentType, int limitMs) {
+    QNetworkRequest request(url(pathAndQuery));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return finish(m_network.post(request, body), limitMs);
+}
+
+HttpResult WebStandin::resultOf(QNetworkReply* reply) {
+    HttpResult r;
+    r.finished = reply->isFinished();
+    if (!r.finished)
+        return r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.error = reply->error();
+    r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    r.body = reply->readAll();
+    return r;
+}
+
+HttpResult WebStandin::finish(QNetworkReply* reply, int limitMs) {
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) {
+        r->abort();
+        r->deleteLater();
+    });
+    waitFor([&] { return reply->isFinished(); }, limitMs);
+    return resultOf(reply);
+}
+
+} // namespace standin::web::testing

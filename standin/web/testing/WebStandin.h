@@ -1,0 +1,80 @@
+#pragma once
+
+#include "standin/web/WebServices.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace standin::web::testing {
+
+// Runs the event loop until `done` holds or `limitMs` of real time pass (the sockets are real).
+bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
+// Runs the event loop for `ms` of real time, to see that something does not happen.
+void runFor(int ms);
+
+struct HttpResult {
+    bool finished = false;
+    int status = 0; // 0 when no HTTP answer came
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// The web services on a free loopback port, with the "Room" bundle's addresses pointed at them
+// for its lifetime, so the app's clients made during a test talk to this stand-in.
+class WebStandin {
+public:
+    struct Options {
+        bool demo = false;
+        bool pointRoomBundle = true;
+    };
+
+    WebStandin() : WebStandin(Options{}) {}
+    explicit WebStandin(Options options);
+    ~WebStandin();
+    WebStandin(const WebStandin&) = delete;
+    WebStandin& operator=(const WebStandin&) = delete;
+
+    WebServices& services() { return m_services; }
+    SiteDirectory& directory() { return m_services.directory(); }
+    const RequestLog& requests() const { return m_services.requests(); }
+
+    // "http://127.0.0.1:<port>", what the bundle's "baseServerURL" holds meanwhile.
+    QString base() const { return m_services.publicBase(); }
+    QUrl url(const QString& pathAndQuery) const { return QUrl(base() + pathAndQuery); }
+    QUrl siteServiceUrl(const QString& query) const {
+        return url(WebServices::SITE_SERVICE_PATH + QLatin1Char('?') + query);
+    }
+
+    bool waitForRequests(qsizetype count, int limitMs = 5000);
+
+    // A request from a plain HTTP client of its own, waited for up to `limitMs`.
+    HttpResult get(const QString& pathAndQuery, int limitMs = 5000);
+    HttpResult post(const QString& pathAndQuery, const QByteArray& body,
+                    const QByteArray& contentType = "application/x-www-form-urlencoded", int limitMs = 5000);
+    // Starts a GET and leaves the reply to the caller (for replies that are held back).
+    QNetworkReply* startGet(const QString& pathAndQuery);
+    static HttpResult resultOf(QNetworkReply* reply);
+    QNetworkAccessManager& network() { return m_network; }
+
+private:
+    HttpResult finish(QNetworkReply* reply, int limitMs);
+
+    WebServices m_services;
+    QNetworkAccessManager m_network;
+    bool m_pointed = false;
+    QStringList m_savedChain;
+};
+
+// A GoogleTest fixture with one empty stand-in per test.
+class WebStandinTest : public ::testing::Test {
+protected:
+    WebStandin standin;
+};
+
+} // namespace standin::web::testing

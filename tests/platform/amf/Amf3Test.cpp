@@ -1,0 +1,283 @@
+#include "Hex.h"
+
+#include "platform/amf/Amf3Reader.h"
+#include "platform/amf/Amf3Writer.h"
+#include "platform/amf/DecodeError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform::amf;
+
+namespace {
+
+struct Vector {
+    const char* name;
+    Value value;
+    const char* bytes;
+    bool references = false; // the bytes use string/traits references, so encode with them on
+};
+
+std::vector<Vector> vectors() {
+    return {
+        {"int 1", 1, "04 01"},
+        {"int 300", 300, "04 82 2C"},
+        {"int -1", -1, "04 FF FF FF FF"},
+        {"int max 29-bit", 268435455, "04 BF FF FF FF"},
+        {"int min 29-bit", -268435456, "04 C0 80 80 00"},
+        {"double 1.5", 1.5, "05 3F F8 00 00 00 00 00 00"},
+        {"double 268435456", 268435456.0, "05 41 B0 00 00 00 00 00 00"},
+        {"string", "hello", "06 0B 68 65 6C 6C 6F"},
+        {"empty string", "", "06 01"},
+        {"undefined/null", Value::array({Value(), nullptr, false, true}), "09 09 01 00 01 02 03"},
+        {"string reference", Value::array({"a", "a"}), "09 05 01 06 03 61 06 00", true},
+        {"anonymous object", Value::object({{"a", 1}}), "0A 0B 01 03 61 04 01 01"},
+        {"traits and name reused", Value::array({Value::object({{"a", 1}}), Value::object({{"a", 2}})}),
+         "09 05 01 0A 0B 01 03 61 04 01 01 0A 01 00 04 02 01", true},
+        {"typed sealed Point", Value::typedObject("Point", {{"x", 1}, {"y", 2}}),
+         "0A 23 0B 50 6F 69 6E 74 03 78 03 79 04 01 04 02"},
+        {"dense + associative", Value::array({1}, {{"k", "v"}}), "09 03 03 6B 06 03 76 01 04 01"},
+        {"date epoch", Value::date(0), "08 01 00 00 00 00 00 00 00 00"},
+        {"byte array", Value::byteArray(hex("01 02 03")), "0C 07 01 02 03"},
+        {"vector of int", Value::vector(VectorKind::Int, {1, -1}), "0D 05 00 00 00 00 01 FF FF FF FF"},
+        {"XML", Value::xml("<a/>"), "0B 09 '<a/>'"},
+        {"XML document", Value::xmlDocument("<a/>"), "07 09 '<a/>'"},
+        {"vector of object", Value::vector(VectorKind::Object, {Value::object()}, true, "Foo"),
+         "10 03 01 07 'Foo' 0A 0B 01 01"},
+        {"dictionary", Value::dictionary({{"k", 1}}), "11 03 00 06 03 6B 04 01"},
+    };
+}
+
+} // namespace
+
+TEST(Amf3, TestVectorsDecode) {
+    for (const auto& v : vectors()) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(Amf3Reader::decode(hex(v.bytes)), v.value);
+    }
+}
+
+TEST(Amf3, TestVectorsEncode) {
+    for (const auto& v : vectors()) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(spaced(Amf3Writer::encode(v.value, {.references = v.references})), spaced(hex(v.bytes)));
+    }
+}
+
+TEST(Amf3, U29Encoding) {
+    const std::pair<quint32, const char*> cases[] = {
+        {0x7F, "7F"},          {0x80, "81 00"},          {0x3FFF, "FF 7F"},          {0x4000, "81 80 00"},
+        {0x1FFFFF, "FF FF 7F"}, {0x200000, "80 C0 80 00"}, {0x1FFFFFFF, "FF FF FF FF"},
+    };
+    for (const auto& [value, bytes] : cases) {
+        ByteWriter w;
+        Amf3Writer::writeU29(w, value);
+        EXPECT_EQ(spaced(w.data()), spaced(hex(bytes))) << value;
+        // Read back through the integer marker, which sign-extends the 29 bits.
+        const qint64 expected = value >= 0x10000000 ? qint64(value) - 0x20000000 : value;
+        EXPECT_EQ(Amf3Reader::decode(QByteArray(1, '\x04') + w.data()), Value(expected)) << value;
+    }
+    ByteWriter w;
+    EXPECT_THROW(Amf3Writer::writeU29(w, 0x20000000), platform::ArgumentError);
+}
+
+TEST(Amf3, WriterPicksIntOrDoubleByKindAndRange) {
+    const std::pair<Value, const char*> cases[] = {
+        {Value(268435455), "04 BF FF FF FF"},
+        {Value(268435456), "05 41 B0 00 00 00 00 00 00"},
+        {Value(qint64(-268435457)), "05 C1 B0 00 00 01 00 00 00"},
+        {Value(1.0), "05 3F F0 00 00 00 00 00 00"}, // a double stays a double
+        {Value(-0.0), "05 80 00 00 00 00 00 00 00"},
+        {Value(quint32(4000000000u)), "05 41 ED CD 65 00 00 00 00"},
+    };
+    for (const auto& [value, bytes] : cases)
+        EXPECT_EQ(spaced(Amf3Writer::encode(value)), spaced(hex(bytes))) << value.toDebugString().toStdString();
+}
+
+TEST(Amf3, RoundTrips) {
+    auto traits = std::make_shared<Traits>(Traits{"Row", {"ID", "Name"}, true, false});
+    const Value values[] = {
+        Value::object({{"Type", "Anonymous"}, {"Role", 3}, {"nested", Value::array({1, 2.5, "x", nullptr})}}),
+        Value::objectWithTraits(traits, {7, "seven"}, {{"extra", true}}),
+        Value::array({Value::objectWithTraits(traits, {1, "a"}), Value::objectWithTraits(traits, {2, "b"})}),
+        Value::array({}, {{"only", "assoc"}}),
+        Value::date(1700000000123.0),
+        Value::vector(VectorKind::UInt, {0, quint32(0xFFFFFFFF)}),
+        Value::vector(VectorKind::Double, {1.5, std::nan("")}),
+        Value::dictionary({{Value::object({{"k", 1}}), "object key"}, {1, "int key"}}, true),
+        Value::externalizableWrapper("flex.messaging.io.ArrayCollection", Value::array({1, 2})),
+        Value(QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")),
+        Value(QString(300, QChar('x'))),
+    };
+    for (bool references : {false, true}) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(v.toDebugString().toStdString());
+            EXPECT_EQ(Amf3Reader::decode(Amf3Writer::encode(v, {.references = references})), v);
+        }
+    }
+}
+
+TEST(Amf3, ObjectsDatesAndArraysShareOneTable) {
+    // [date, [], <reference 1>]: the array is 0, the date 1, the empty array 2.
+    const Value v = Amf3Reader::decode(hex("09 07 01 08 01 00 00 00 00 00 00 00 00 09 01 01 08 02"));
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(v[2], Value::date(0));
+    EXPECT_TRUE(v[1].isArray());
+}
+
+TEST(Amf3, ReferencesAliasTheSameNode) {
+    // [{}, <reference 1>]
+    const Value v = Amf3Reader::decode(hex("09 05 01 0A 0B 01 01 0A 02"));
+    EXPECT_TRUE(v[0].isSameNode(v[1]));
+    v[0].set("seen", true);
+    EXPECT_EQ(v[1]["seen"], Value(true));
+}
+
+TEST(Amf3, SelfReferenceDoesNotLeakAndWritesBackWithReferences) {
+    Value weak;
+    {
+        // {a: <reference 0>}: the object refers to itself.
+        const Value v = Amf3Reader::decode(hex("0A 0B 01 03 61 0A 00 01"));
+        ASSERT_TRUE(v["a"].isSameNode(v));
+        EXPECT_EQ(v.toDebugString(), QStringLiteral("#1={a: #1#}"));
+        EXPECT_EQ(spaced(Amf3Writer::encode(v, {.references = true})), spaced(hex("0A 0B 01 03 61 0A 00 01")));
+        EXPECT_THROW(Amf3Writer::encode(v), platform::ArgumentError);
+        EXPECT_EQ(v, Amf3Reader::decode(Amf3Writer::encode(v, {.references = true})));
+        weak = v.weakened();
+    }
+    EXPECT_TRUE(weak.strong().isUndefined()) << "the cyclic graph was not freed";
+}
+
+TEST(Amf3, ContextSpansValuesUntilReset) {
+    const QByteArray bytes = hex("06 03 61 06 00");
+    Amf3Reader r(bytes);
+    EXPECT_EQ(r.read(), Value("a"));
+    EXPECT_EQ(r.read(), Value("a"));
+    r.reset();
+    r.input().seek(3);
+    EXPECT_THROW(r.read(), DecodeError); // reference 0 does not exist in a fresh context
+
+    Amf3Writer w({.references = true});
+    w.write("a");
+    w.write("a");
+    EXPECT_EQ(spaced(w.data()), spaced(bytes));
+}
+
+TEST(Amf3, SealedTypedObjectHasNoDynamicTerminator) {
+    // Two sealed objects then a string: reading must stop exactly after the sealed values.
+    const QList<Value> values = Amf3Reader::decodeAll(hex("0A 13 03 'P' 03 'x' 04 01 0A 01 04 02 06 03 'z'"));
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[1], Value::objectWithTraits(values[0].traits(), {2}));
+    EXPECT_TRUE(values[0].traits() == values[1].traits()) << "decoded objects share their traits";
+    EXPECT_EQ(values[2], Value("z"));
+}
+
+TEST(Amf3, ExternalizableWrapperBodyIsDecoded) {
+    const Value v = Amf3Reader::decode(hex("0A 07 43 'flex.messaging.io.ArrayCollection' 09 03 01 04 05"));
+    EXPECT_TRUE(v.isExternalizable());
+    EXPECT_EQ(v.className(), QStringLiteral("flex.messaging.io.ArrayCollection"));
+    EXPECT_EQ(v.externalBody(), Value::array({5}));
+    EXPECT_EQ(v.externalData(), hex("09 03 01 04 05"));
+}
+
+TEST(Amf3, EmptyMemberNameCannotBeWritten) {
+    EXPECT_THROW(Amf3Writer::encode(Value::object({{"", 1}})), platform::ArgumentError);
+}
+
+// ---- limits -------------------------------------------------------------------------------------
+
+namespace {
+
+QByteArray nestedArrays(int depth) {
+    QByteArray b;
+    for (int i = 1; i < depth; ++i)
+        b += hex("09 03 01");
+    return b + hex("09 01 01");
+}
+
+} // namespace
+
+TEST(Amf3Limits, NestingDepth) {
+    EXPECT_NO_THROW(Amf3Reader::decode(nestedArrays(kMaxDepth)));
+    EXPECT_THROW(Amf3Reader::decode(nestedArrays(kMaxDepth + 1)), DecodeError);
+}
+
+TEST(Amf3Limits, ReferencesCannotBuildDeeperChains) {
+    // [e1, e2, ... en] where e1 = [] and each e(k) = [<reference to e(k-1)>]: every element is
+    // shallow on the wire but e(n) reaches n levels down.
+    auto chain = [](int n) {
+        ByteWriter w;
+        w.writeU8(0x09);
+        Amf3Writer::writeU29(w, quint32(n << 1) | 1);
+        w.writeBytes(hex("01 09 01 01"));
+        for (int k = 2; k <= n; ++k) {
+            w.writeBytes(hex("09 03 01 09"));
+            Amf3Writer::writeU29(w, quint32(k - 1) << 1);
+        }
+        return w.take();
+    };
+    EXPECT_NO_THROW(Amf3Reader::decode(chain(kMaxDepth - 1)));
+    EXPECT_THROW(Amf3Reader::decode(chain(kMaxDepth)), DecodeError);
+}
+
+TEST(Amf3Limits, ElementCount) {
+    // The array itself is one value; references count too (0A 02 is two bytes for one more value).
+    const QByteArray fiveElements = hex("09 0B 01 0A 0B 01 01 0A 02 0A 02 0A 02 0A 02");
+    EXPECT_NO_THROW(Amf3Reader::decode(fiveElements, {.maxElements = 6}));
+    EXPECT_THROW(Amf3Reader::decode(fiveElements, {.maxElements = 5}), DecodeError);
+    // The default cap, reached by a vector whose elements are counted before they are read.
+    ByteWriter w;
+    w.writeU8(0x0D);
+    Amf3Writer::writeU29(w, quint32(kMaxElements << 1) | 1);
+    w.writeU8(0);
+    w.writeBytes(QByteArray(kMaxElements * 4, '\0'));
+    EXPECT_THROW(Amf3Reader::decode(w.data()), DecodeError);
+}
+
+TEST(Amf3Limits, PayloadBytes) {
+    const QByteArray twoStrings = hex("09 05 01 06 09 'abcd' 06 09 'efgh'");
+    EXPECT_NO_THROW(Amf3Reader::decode(twoStrings, {.maxPayloadBytes = 8}));
+    EXPECT_THROW(Amf3Reader::decode(twoStrings, {.maxPayloadBytes = 7}), DecodeError);
+}
+
+// ---- malformed input ----------------------------------------------------------------------------
+
+TEST(Amf3Malformed, FailsWithWhatAndWhere) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        qsizetype offset;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty input", "", 0, "marker"},
+        {"unknown marker", "12", 0, "unknown AMF3 marker 0x12"},
+        {"truncated U29", "04 FF FF", 3, "integer"},
+        {"truncated double", "05 3F F0", 1, "double needs 8 bytes"},
+        {"string longer than input", "06 0B 68 65", 2, "string needs 5 bytes but only 2"},
+        {"string reference out of range", "06 02", 1, "string reference 1 out of range (0 strings"},
+        {"object reference out of range", "0A 02", 0, "object reference 1 out of range (0 objects"},
+        {"traits reference out of range", "0A 05", 0, "traits reference 1 out of range (0 traits"},
+        {"dense count of 2^28-1 with 10 bytes left", "09 FF FF FF FF 01 00 00 00 00 00 00 00 00 00 00", 6,
+         "array declares 268435455 entries but only 10 bytes"},
+        {"sealed member count beyond input", "0A FF FF FF F3 01", 6, "traits declares 33554431 entries"},
+        {"vector count beyond input", "0D 09 00 00 00 00 01", 3, "vector declares 4 entries but only 4 bytes"},
+        {"dictionary count beyond input", "11 05 00 04 01", 3, "dictionary declares 2 entries but only 2 bytes"},
+        {"unterminated dynamic object", "0A 0B 01 03 61 04 01", 7, "dynamic member name"},
+        {"unknown externalizable class", "0A 07 07 'Foo' 00", 0, "externalizable class 'Foo'"},
+        {"byte array longer than input", "0C 07 01", 2, "byte array needs 3 bytes"},
+        {"trailing bytes", "01 01", 1, "1 bytes left after the value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Amf3Reader::decode(hex(c.bytes));
+            ADD_FAILURE() << "decoded without error";
+        } catch (const DecodeError& e) {
+            EXPECT_EQ(e.offset(), c.offset) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("at byte %1").arg(c.offset))) << e.what();
+        }
+    }
+}

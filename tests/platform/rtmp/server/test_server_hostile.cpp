@@ -1,0 +1,128 @@
+#include "ServerFixture.h"
+
+#include "platform/rtmp/protocol/Bytes.h"
+
+#include <QCoreApplication>
+
+using namespace rtmptest;
+
+namespace {
+// Handshake done, nothing else sent.
+std::unique_ptr<RawClient> handshaken(quint16 port) {
+    auto c = std::make_unique<RawClient>();
+    EXPECT_TRUE(c->connectTcp(port));
+    EXPECT_TRUE(waitUntil([&] { return c->session.isEstablished(); }));
+    return c;
+}
+} // namespace
+
+TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<void(RawClient&)> act;
+    };
+    QByteArray huge;
+    huge.append(char(0x03));                            // fmt 0, csid 3
+    platform::rtmp::bytes::putU24(huge, 0);             // timestamp
+    platform::rtmp::bytes::putU24(huge, 0xFFFFFF);      // 16 MB message: over the limit
+    huge.append(char(20));
+    platform::rtmp::bytes::putU32LE(huge, 0);
+    const Case cases[] = {
+        {"garbage chunk", [](RawClient& c) { c.sendRaw(QByteArray("\x3f\xff\xff\xff\xff\xff\xff\xff\xff", 9)); }},
+        {"message over the size limit", [&](RawClient& c) { c.sendRaw(huge); }},
+        {"bad AMF in connect",
+         [](RawClient& c) {
+             Message m;
+             m.type = quint8(MessageType::CommandAmf0);
+             m.payload = QByteArray("\x02\x00\x07" "connect" "\x00\x3f\xf0\x00\x00\x00\x00\x00\x00\x03\x00\x03" "app\x02\xff\xff", 31);
+             c.send(m);
+         }},
+        {"media before connect", [](RawClient& c) { c.media(1, MessageType::Audio, 0, "\x52x"); }},
+        {"second connect",
+         [](RawClient& c) {
+             ASSERT_TRUE(c.connectApp("app"));
+             c.command("connect", 1, {}, 0, false, amf::Value::object({{"app", "again"}}));
+         }},
+    };
+    for (const Case& k : cases) {
+        auto c = handshaken(server.port());
+        k.act(*c);
+        EXPECT_TRUE(c->waitClosed()) << k.what;
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
+    auto fine = client();
+    fine->command("createStream", 2);
+    EXPECT_TRUE(fine->waitCommand("_result"));
+}
+
+TEST_F(ServerTest, SilentConnectionsAreDroppedAfterTheConnectTimeLimit) {
+    server.limits().connectTimeoutMs = 150;
+    // Nothing at all: not even a first byte.
+    QTcpSocket mute;
+    bool muteClosed = false;
+    QObject::connect(&mute, &QTcpSocket::disconnected, [&] { muteClosed = true; });
+    mute.connectToHost(QHostAddress::LocalHost, server.port());
+    // A handshake and then no connect.
+    auto idle = handshaken(server.port());
+    EXPECT_TRUE(idle->waitClosed(3000));
+    EXPECT_TRUE(waitUntil([&] { return muteClosed; }, 3000));
+}
+
+TEST_F(ServerTest, StreamAndCallLimitsHold) {
+    server.limits().maxStreamsPerClient = 2;
+    server.limits().maxPendingCalls = 1;
+    auto c = client();
+    EXPECT_NE(c->createStream(), 0u);
+    EXPECT_NE(c->createStream(), 0u);
+    c->command("createStream", 77);
+    auto r = c->waitFor([](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == 77; });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(decodeCommand(*r).name, "_error");
+
+    ServerClient* sc = server.clients()[0];
+    int refused = 0;
+    sc->call("a", ServerClient::Responder{[](const amf::Value&) {}, [](const amf::Value&) {}});
+    sc->call("b", ServerClient::Responder{[](const amf::Value&) {}, [&](const amf::Value&) { ++refused; }});
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(sc->pendingCalls(), 1);
+}
+
+// A player that stops reading must not make the server hold an ever-growing queue: frames are
+// dropped for it past the soft limit, and past the hard limit it is disconnected.
+TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
+    server.limits().softQueueBytes = 256 * 1024;
+    server.limits().hardQueueBytes = 1 << 30;
+    auto pub = client();
+    const quint32 ps = pub->createStream();
+    pub->command("publish", 0, {"flood"}, ps);
+    ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start"));
+    auto player = client();
+    const quint32 s = player->createStream();
+    player->command("play", 0, {"flood", -1}, s);
+    ASSERT_TRUE(player->waitStatus(s, "NetStream.Play.Start"));
+    ServerClient* playerSide = nullptr;
+    for (ServerClient* c : server.clients())
+        if (c->stream(s) && c->stream(s)->mode == ServerClient::Stream::Mode::PlayingLive)
+            playerSide = c;
+    ASSERT_TRUE(playerSide);
+    // The player stops reading: its socket buffer fills, then the kernel's, then the server's queue.
+    player->socket()->setReadBufferSize(1);
+
+    const QByteArray key = QByteArray("\x12", 1) + QByteArray(64 * 1024, 'k');
+    qint64 maxQueued = 0;
+    for (int i = 0; i < 600 && playerSide->droppedFrames() == 0; ++i) {
+        pub->media(ps, MessageType::Video, quint32(i * 40), key);
+        waitUntil([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
+        QCoreApplication::processEvents();
+        maxQueued = qMax(maxQueued, playerSide->queuedBytes());
+    }
+    EXPECT_GT(playerSide->droppedFrames(), 0);
+    EXPECT_LT(maxQueued, server.limits().softQueueBytes + 2 * key.size());
+
+    // Past the hard limit (commands and data are never dropped): disconnected.
+    server.limits().hardQueueBytes = server.limits().softQueueBytes;
+    pub->data(ps, "onVideoInfo", {amf::Value::object({{"big", QString(200'000, 'x')}})});
+    pub->data(ps, "onVideoInfo", {1});
+    EXPECT_TRUE(waitUntil([&] { return !server.clients().contains(playerSide); }));
+    EXPECT_TRUE(server.clients().size() == 1);
+}

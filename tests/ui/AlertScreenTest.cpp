@@ -1,0 +1,236 @@
+#include "foundation/util/Alert.h"
+#include "foundation/util/AlertDialog.h"
+#include "foundation/util/PlatformUtils.h"
+#include "foundation/util/QmlAlertPresenter.h"
+#include "foundation/utils/ViewUtils.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using foundation::Alert;
+using foundation::CloseEvent;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QString accessibleName(QQuickItem* item) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+    return iface ? iface->text(QAccessible::Name) : QString("(none)");
+}
+
+QString outputPath(const QString& file) {
+    QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
+    QDir().mkpath(base + "/ui");
+    return base + "/ui/" + file;
+}
+
+// The shell's application window at a given size, with the alert presenter registered on it.
+class AlertScreenTest : public ::testing::Test {
+protected:
+    void open(const platform::DeviceInfo& device, int width, int height) {
+        platform::Runtime::instance().setDevice(device);
+        foundation::PlatformUtils::resetForTests();
+        Alert::resetForTests();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/qml/Main.qml"));
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        ASSERT_NE(window, nullptr);
+        window->resize(width, height);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        presenter = std::make_unique<foundation::QmlAlertPresenter>(engine.get(), window);
+        Alert::setPresenter(presenter.get());
+    }
+
+    void TearDown() override {
+        Alert::setPresenter(nullptr);
+        Alert::resetForTests();
+        presenter.reset();
+        engine.reset();
+        platform::Runtime::instance().clearDevice();
+        foundation::PlatformUtils::resetForTests();
+    }
+
+    // Waits for the pop-up's opening fade to end; returns its root item.
+    QQuickItem* waitOpened() {
+        QObject* popup = presenter->lastPopup();
+        if (!popup)
+            return nullptr;
+        if (!popup->property("opened").toBool()) {
+            QSignalSpy opened(popup, SIGNAL(opened()));
+            if (!opened.wait(3000))
+                return nullptr;
+        }
+        return popup->property("contentItem").value<QQuickItem*>()->parentItem();
+    }
+
+    void grab(const QString& file) {
+        QTest::qWait(50); // one more frame after the fade
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(outputPath(file)));
+    }
+
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    std::unique_ptr<foundation::QmlAlertPresenter> presenter;
+};
+
+struct StyleCase {
+    const char* name;
+    platform::DeviceInfo device;
+    int width, height;
+    double boxWidth, textWidth;
+};
+
+class AlertStyleTest : public AlertScreenTest, public ::testing::WithParamInterface<StyleCase> {};
+
+const StyleCase STYLES[] = {
+    {"ios_phone", platform::devices::iosPhone(), 360, 640, 255, 207},
+    {"ios_tablet", platform::devices::iosTablet(), 1024, 768, 255, 207},
+    {"android_phone", platform::devices::androidPhone(), 360, 640, 306, 272},
+    {"android_tablet", platform::devices::androidTablet(), 1024, 768, 340, 306},
+    {"desktop", platform::devices::linuxDesktop(), 1024, 768, 340, 306},
+};
+
+} // namespace
+
+TEST_P(AlertStyleTest, TwoButtonAlertRendersAndReportsThePressedButton) {
+    const StyleCase& c = GetParam();
+    open(c.device, c.width, c.height);
+    std::vector<quint32> details;
+    Alert::show("Do you want to leave this room? Your place in the speakers queue will be lost.",
+                "Leave Room", Alert::YES | Alert::NO, [&](CloseEvent& e) { details.push_back(e.detail); });
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+
+    QQuickItem* title = findItem(box, "title");
+    QQuickItem* message = findItem(box, "message");
+    QQuickItem* ok = findItem(box, "okButton");
+    QQuickItem* cancel = findItem(box, "cancelButton");
+    ASSERT_TRUE(title && message && ok && cancel);
+    EXPECT_EQ(title->property("text").toString(), "Leave Room");
+    EXPECT_EQ(message->property("text").toString().left(13), "Do you want t");
+    EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(message->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(ok->property("text").toString(), "Yes");
+    EXPECT_EQ(cancel->property("text").toString(), "No");
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_DOUBLE_EQ(box->width(), c.boxWidth);
+    EXPECT_DOUBLE_EQ(title->width(), c.textWidth);
+    EXPECT_DOUBLE_EQ(message->width(), c.textWidth);
+    // Centred on the window.
+    const QPointF topLeft = box->mapToScene(QPointF(0, 0));
+    EXPECT_NEAR(topLeft.x(), (c.width - box->width()) / 2, 1);
+    EXPECT_NEAR(topLeft.y(),
+                (window->contentItem()->height() - box->height()) / 2 +
+                    window->contentItem()->mapToScene(QPointF(0, 0)).y(),
+                1);
+    for (QQuickItem* control : {ok, cancel, title, message})
+        EXPECT_EQ(accessibleName(control), control->property("text").toString());
+
+    grab(QString("alert_%1_%2x%3.png").arg(c.name).arg(c.width).arg(c.height));
+
+    click(cancel);
+    EXPECT_EQ(details, std::vector<quint32>{Alert::NO});
+    EXPECT_FALSE(Alert::isShowing());
+}
+
+TEST_P(AlertStyleTest, OneButtonAlertTakesTheFullWidth) {
+    const StyleCase& c = GetParam();
+    open(c.device, c.width, c.height);
+    quint32 detail = 0;
+    Alert::show("Please enter a screen name before you join the room.", "Need Screen Name", Alert::OK,
+                [&](CloseEvent& e) { detail = e.detail; });
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    QQuickItem* ok = findItem(box, "okButton");
+    QQuickItem* cancel = findItem(box, "cancelButton");
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->property("text").toString(), "OK");
+    EXPECT_FALSE(cancel->isVisible());
+    if (QQuickItem* rule = findItem(box, "vStroke")) {
+        EXPECT_FALSE(rule->isVisible());
+    }
+    if (QString(c.name).startsWith("ios")) {
+        EXPECT_DOUBLE_EQ(ok->width(), box->width());
+    }
+
+    grab(QString("alert_%1_one_button_%2x%3.png").arg(c.name).arg(c.width).arg(c.height));
+    click(ok);
+    EXPECT_EQ(detail, Alert::OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AlertStyleTest, ::testing::ValuesIn(STYLES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AlertScreenTest, TextFromOutsideIsShownAsPlainText) {
+    open(platform::devices::androidPhone(), 360, 640);
+    Alert::show("<b>bold</b> <img src='x'> & more", "<i>Room</i>");
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(findItem(box, "message")->property("text").toString(), "<b>bold</b> <img src='x'> & more");
+    EXPECT_EQ(findItem(box, "title")->property("textFormat").toInt(), Qt::PlainText);
+    grab("alert_markup_as_text.png");
+}
+
+TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
+    open(platform::devices::iosPhone(), 360, 640);
+    Alert::show("Rotate me", "Turned");
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    window->resize(640, 360);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(box->width(), 255); // the width stays as it was made
+    EXPECT_NEAR(box->mapToScene(QPointF(0, 0)).x(), (640 - 255) / 2.0, 1);
+    grab("alert_ios_rotated_640x360.png");
+}
+
+TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{360, 640}}) {
+        open(platform::devices::linuxDesktop(), w, h);
+        foundation::ViewUtils::displayMessage("Room created",
+                                              "Your room is ready. Share its address with your guests.");
+        QQuickItem* box = waitOpened();
+        ASSERT_NE(box, nullptr);
+        QTest::qWait(20);
+        EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Room created");
+        EXPECT_EQ(findItem(box, "okButton")->property("text").toString(), "OK");
+        if (w >= 416) {
+            EXPECT_DOUBLE_EQ(box->width(), 400);
+        }
+        const QPointF topLeft = box->mapToScene(QPointF(0, 0));
+        EXPECT_NEAR(topLeft.x(), (w - box->width()) / 2, 1);
+        grab(QString("message_popup_%1x%2.png").arg(w).arg(h));
+
+        QObject* popup = presenter->lastPopup();
+        QSignalSpy closed(popup, SIGNAL(closed()));
+        click(findItem(box, "closeButton"));
+        EXPECT_TRUE(closed.wait(2000));
+        TearDown();
+    }
+}
