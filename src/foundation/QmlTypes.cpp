@@ -11,23 +11,23 @@
 
 namespace foundation::qml {
 
-quint32 AlertSingleton::yes() const {
+int AlertSingleton::yes() const {
     return Alert::YES;
 }
-quint32 AlertSingleton::no() const {
+int AlertSingleton::no() const {
     return Alert::NO;
 }
-quint32 AlertSingleton::ok() const {
+int AlertSingleton::ok() const {
     return Alert::OK;
 }
-quint32 AlertSingleton::cancel() const {
+int AlertSingleton::cancel() const {
     return Alert::CANCEL;
 }
 bool AlertSingleton::isShowing() const {
     return Alert::isShowing();
 }
 
-void AlertSingleton::show(const QString& resourceIDOrText, const QString& resourceIDOrTitle, quint32 flags,
+void AlertSingleton::show(const QString& resourceIDOrText, const QString& resourceIDOrTitle, int flags,
                           const QJSValue& closeHandler) {
     Alert::CloseHandler handler;
     if (closeHandler.isCallable()) {
@@ -43,7 +43,7 @@ void AlertSingleton::show(const QString& resourceIDOrText, const QString& resour
                 qWarning().noquote() << "Alert close handler:" << result.toString();
         };
     }
-    Alert::show(resourceIDOrText, resourceIDOrTitle, flags, std::move(handler));
+    Alert::show(resourceIDOrText, resourceIDOrTitle, quint32(flags), std::move(handler));
 }
 
 void ViewUtilsSingleton::setBusy(QObject* component, bool busy) {

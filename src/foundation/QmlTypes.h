@@ -30,21 +30,21 @@ class AlertSingleton : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Alert)
     QML_SINGLETON
-    Q_PROPERTY(quint32 YES READ yes CONSTANT)
-    Q_PROPERTY(quint32 NO READ no CONSTANT)
-    Q_PROPERTY(quint32 OK READ ok CONSTANT)
-    Q_PROPERTY(quint32 CANCEL READ cancel CONSTANT)
+    Q_PROPERTY(int YES READ yes CONSTANT)
+    Q_PROPERTY(int NO READ no CONSTANT)
+    Q_PROPERTY(int OK READ ok CONSTANT)
+    Q_PROPERTY(int CANCEL READ cancel CONSTANT)
 public:
     using QObject::QObject;
-    quint32 yes() const;
-    quint32 no() const;
-    quint32 ok() const;
-    quint32 cancel() const;
+    int yes() const;
+    int no() const;
+    int ok() const;
+    int cancel() const;
     Q_INVOKABLE bool isShowing() const;
     // closeHandler: a function called with {type: "close", detail: flag}.
     Q_INVOKABLE void show(const QString& resourceIDOrText,
-                          const QString& resourceIDOrTitle = QStringLiteral("defaultTitle"),
-                          quint32 flags = 4, const QJSValue& closeHandler = QJSValue());
+                          const QString& resourceIDOrTitle = QStringLiteral("defaultTitle"), int flags = 4,
+                          const QJSValue& closeHandler = QJSValue());
 };
 
 class ViewUtilsSingleton : public QObject {

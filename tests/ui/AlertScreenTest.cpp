@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -233,4 +234,42 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
         EXPECT_TRUE(closed.wait(2000));
         TearDown();
     }
+}
+
+TEST_F(AlertScreenTest, ScreensShowAlertsFromQmlWithAScriptCloseHandler) {
+    open(platform::devices::androidPhone(), 360, 640);
+    QQmlComponent component(engine.get());
+    component.setData("import QtQuick\n"
+                      "import Halvex.Foundation\n"
+                      "QtObject {\n"
+                      "    property int detail: -1\n"
+                      "    Component.onCompleted: Alert.show('Leave?', 'Leave', Alert.YES | Alert.NO,\n"
+                      "                                      function (event) { detail = event.detail })\n"
+                      "}\n",
+                      QUrl("qrc:/test/CloseHandler.qml"));
+    std::unique_ptr<QObject> screen(component.create());
+    ASSERT_TRUE(screen) << component.errorString().toStdString();
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    click(findItem(box, "cancelButton"));
+    EXPECT_EQ(screen->property("detail").toInt(), int(Alert::NO));
+}
+
+TEST_F(AlertScreenTest, ThePlaceholderScreenOpensBothKindsOfPopUp) {
+    open(platform::devices::linuxDesktop(), 1024, 768);
+    click(findItem(window->contentItem(), "showAlertButton"));
+    QQuickItem* box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Alert");
+    EXPECT_EQ(findItem(box, "cancelButton")->property("text").toString(), "Cancel");
+    QObject* alertPopup = presenter->lastPopup();
+    QSignalSpy faded(alertPopup, SIGNAL(closed()));
+    click(findItem(box, "okButton"));
+    EXPECT_FALSE(Alert::isShowing());
+    ASSERT_TRUE(faded.wait(2000)); // the modal backdrop takes input until the fade ends
+
+    click(findItem(window->contentItem(), "showMessageButton"));
+    box = waitOpened();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Halvex");
 }

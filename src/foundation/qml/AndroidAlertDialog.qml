@@ -51,18 +51,10 @@ Popup {
 
     background: Item {
         // A soft shadow of a few widening, fading outlines under the card.
-        Repeater {
-            model: 4
-            Rectangle {
-                required property int index
-                x: -index - 1
-                y: -index + 1
-                width: parent.width + 2 * (index + 1)
-                height: parent.height + 2 * (index + 1) + 1
-                radius: 4 + index + 1
-                color: Qt.rgba(0, 0, 0, 0.07 - index * 0.015)
-            }
-        }
+        Rectangle { anchors.fill: parent; anchors.margins: -4; anchors.topMargin: -2; radius: 8; color: "#08000000" }
+        Rectangle { anchors.fill: parent; anchors.margins: -3; anchors.topMargin: -1; radius: 7; color: "#0d000000" }
+        Rectangle { anchors.fill: parent; anchors.margins: -2; anchors.topMargin: 0; radius: 6; color: "#14000000" }
+        Rectangle { anchors.fill: parent; anchors.margins: -1; anchors.topMargin: 0; radius: 5; color: "#1c000000" }
         Rectangle {
             anchors.fill: parent
             radius: 4
@@ -73,11 +65,10 @@ Popup {
     component FlatButton: AbstractButton {
         id: button
         implicitHeight: 36
-        implicitWidth: Math.max(64, label.implicitWidth + 16)
+        implicitWidth: Math.max(64, implicitContentWidth + 16)
         Accessible.role: Accessible.Button
         Accessible.name: text
         contentItem: Text {
-            id: label
             text: button.text
             textFormat: Text.PlainText
             font.pixelSize: 14

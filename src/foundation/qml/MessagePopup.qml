@@ -51,6 +51,26 @@ Popup {
         radius: 3
     }
 
+    component CloseControl: AbstractButton {
+        id: control
+        width: 24
+        height: 24
+        Accessible.role: Accessible.Button
+        Accessible.name: "Close"
+        contentItem: Text {
+            text: "\u00d7"
+            textFormat: Text.PlainText
+            font.pixelSize: 18
+            color: control.hovered || control.pressed ? "#000000" : "#555555"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 12
+            color: control.pressed ? "#cccccc" : (control.hovered ? "#dddddd" : "transparent")
+        }
+    }
+
     contentItem: Column {
         objectName: "contentGroup"
         Accessible.role: Accessible.Dialog
@@ -71,8 +91,8 @@ Popup {
                 objectName: "title"
                 anchors.left: parent.left
                 anchors.leftMargin: 12
-                anchors.right: closeButton.left
-                anchors.rightMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 38
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.model.titleText
                 textFormat: Text.PlainText
@@ -82,28 +102,11 @@ Popup {
                 color: "#222222"
                 Accessible.name: text
             }
-            AbstractButton {
-                id: closeButton
+            CloseControl {
                 objectName: "closeButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                Accessible.role: Accessible.Button
-                Accessible.name: "Close"
-                contentItem: Text {
-                    text: "\u00d7"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 18
-                    color: closeButton.hovered || closeButton.pressed ? "#000000" : "#555555"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: 12
-                    color: closeButton.pressed ? "#cccccc" : (closeButton.hovered ? "#dddddd" : "transparent")
-                }
                 onClicked: root.model.close()
             }
         }

@@ -41,8 +41,10 @@ QObject* QmlAlertPresenter::create(const QString& file, QObject* model) {
         qWarning().noquote() << "Cannot create" << file << ":" << component.errorString();
         return nullptr;
     }
-    // The model lives as long as its item; the item goes once it has faded out after closing.
+    // The model lives as long as its item; the item goes once it has faded out after closing, or
+    // with the window.
     model->setParent(popup);
+    popup->setParent(m_window);
     QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
     connect(popup, SIGNAL(closed()), popup, SLOT(deleteLater()));
     m_last = popup;

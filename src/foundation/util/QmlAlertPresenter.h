@@ -22,7 +22,7 @@ public:
     void presentAlert(AlertDialog* dialog) override;
     void presentMessage(view::Alert* popup) override;
 
-    // The pop-up objects currently on the screen (for tests that look inside them).
+    // The pop-up made last (for tests that look inside it); null once it is gone.
     QObject* lastPopup() const { return m_last; }
 
     // Where the module's QML files are served from.

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace foundation {
 namespace {
@@ -56,9 +57,11 @@ void ViewUtils::displayMessage(const QString& title, const QString& message) {
     auto* popup = new view::Alert;
     popup->setTitleText(title);
     popup->setMessageText(message);
-    presenter->presentMessage(popup);
+    QPointer<view::Alert> shown(popup);
+    presenter->presentMessage(popup); // deletes it when it cannot show it
     // Centred once its item has its size, like a pop-up centred by the pop-up manager after opening.
-    platform::callLater(popup, [popup] { popup->centre(); });
+    if (shown)
+        platform::callLater(popup, [popup] { popup->centre(); });
 }
 
 void ViewUtils::resetForTests() {

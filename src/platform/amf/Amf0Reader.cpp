@@ -85,7 +85,9 @@ void Amf0Reader::readProperties(int depth, int& childMax,
 Value Amf0Reader::readReference(int depth, int& height, qsizetype start) {
     const quint16 index = m_in->readU16("reference");
     if (index >= m_objects.size())
-        m_in->failAt(start, QStringLiteral("reference %1 out of range (%2 objects so far)").arg(index).arg(m_objects.size()));
+        m_in->failAt(
+            start,
+            QStringLiteral("reference %1 out of range (%2 objects so far)").arg(index).arg(m_objects.size()));
     const Slot& slot = m_objects[index];
     if (!slot.complete) {
         height = 0;

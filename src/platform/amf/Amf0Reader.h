@@ -45,7 +45,8 @@ public:
 private:
     Value readValue(int depth, int& height);
     Value readReference(int depth, int& height, qsizetype start);
-    void readProperties(int depth, int& childMax, const std::function<void(const QString&, const Value&)>& add);
+    void readProperties(int depth, int& childMax,
+                        const std::function<void(const QString&, const Value&)>& add);
     std::shared_ptr<const Traits> typedTraits(const QString& className);
 
     std::optional<ByteReader> m_own;

@@ -49,7 +49,8 @@ void Amf0Writer::writeProperties(const std::vector<Value::Member>& members, int 
 
 void Amf0Writer::writeValue(const Value& v, int depth) {
     if (++m_elements > kMaxElements)
-        throw ArgumentError(QStringLiteral("More than %1 values to write in one AMF0 value").arg(kMaxElements));
+        throw ArgumentError(
+            QStringLiteral("More than %1 values to write in one AMF0 value").arg(kMaxElements));
     switch (v.type()) {
     case Type::Undefined:
         m_out->writeU8(0x06);
@@ -73,7 +74,8 @@ void Amf0Writer::writeValue(const Value& v, int depth) {
             m_out->writeStr16Utf8(utf8);
         } else {
             if (quint64(utf8.size()) > 0xFFFFFFFFu)
-                throw ArgumentError(QStringLiteral("String of %1 bytes is too long for AMF0").arg(utf8.size()));
+                throw ArgumentError(
+                    QStringLiteral("String of %1 bytes is too long for AMF0").arg(utf8.size()));
             m_out->writeU8(0x0C);
             m_out->writeU32(quint32(utf8.size()));
             m_out->writeBytes(utf8);

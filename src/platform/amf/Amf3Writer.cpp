@@ -132,7 +132,8 @@ bool Amf3Writer::writeTraitsReference(const std::shared_ptr<const Traits>& t) {
 void Amf3Writer::writeMembers(const std::vector<Value::Member>& members, int depth, const char* what) {
     for (const auto& [name, v] : members) {
         if (name.isEmpty())
-            throw ArgumentError(QStringLiteral("AMF3 cannot carry an %1 with an empty name").arg(QLatin1String(what)));
+            throw ArgumentError(
+                QStringLiteral("AMF3 cannot carry an %1 with an empty name").arg(QLatin1String(what)));
         writeString(name);
         writeValue(v, depth + 1);
     }
@@ -170,7 +171,8 @@ void Amf3Writer::writeObject(const ObjectNode& o, int depth) {
 
 void Amf3Writer::writeValue(const Value& v, int depth) {
     if (++m_elements > kMaxElements)
-        throw ArgumentError(QStringLiteral("More than %1 values to write in one AMF3 value").arg(kMaxElements));
+        throw ArgumentError(
+            QStringLiteral("More than %1 values to write in one AMF3 value").arg(kMaxElements));
     switch (v.type()) {
     case Type::Undefined:
         m_out->writeU8(0x00);
@@ -283,7 +285,7 @@ void Amf3Writer::writeValue(const Value& v, int depth) {
                 m_out->writeDouble(c.toDouble());
             break;
         case VectorKind::Object:
-            writeString(vec->typeName.isEmpty() ? QStringLiteral("*") : vec->typeName);
+            writeString(vec->typeName);
             for (const Value& c : vec->items)
                 writeValue(c, depth + 1);
             break;

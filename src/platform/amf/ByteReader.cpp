@@ -20,12 +20,19 @@ void ByteReader::seek(qsizetype position) {
 
 void ByteReader::require(qsizetype n, const char* what) const {
     if (n < 0 || n > remaining())
-        fail(QStringLiteral("%1 needs %2 bytes but only %3 are left").arg(QLatin1String(what)).arg(n).arg(remaining()));
+        fail(QStringLiteral("%1 needs %2 bytes but only %3 are left")
+                 .arg(QLatin1String(what))
+                 .arg(n)
+                 .arg(remaining()));
 }
 
-void ByteReader::fail(const QString& what) const { throw DecodeError(what, m_pos); }
+void ByteReader::fail(const QString& what) const {
+    throw DecodeError(what, m_pos);
+}
 
-void ByteReader::failAt(qsizetype offset, const QString& what) const { throw DecodeError(what, offset); }
+void ByteReader::failAt(qsizetype offset, const QString& what) const {
+    throw DecodeError(what, offset);
+}
 
 quint8 ByteReader::peekU8(const char* what) const {
     require(1, what);
@@ -46,7 +53,9 @@ quint16 ByteReader::readU16(const char* what) {
     return v;
 }
 
-qint16 ByteReader::readS16(const char* what) { return qint16(readU16(what)); }
+qint16 ByteReader::readS16(const char* what) {
+    return qint16(readU16(what));
+}
 
 quint32 ByteReader::readU32(const char* what) {
     require(4, what);
@@ -55,7 +64,9 @@ quint32 ByteReader::readU32(const char* what) {
     return v;
 }
 
-qint32 ByteReader::readS32(const char* what) { return qint32(readU32(what)); }
+qint32 ByteReader::readS32(const char* what) {
+    return qint32(readU32(what));
+}
 
 double ByteReader::readDouble(const char* what) {
     require(8, what);
@@ -80,7 +91,9 @@ QString ByteReader::readUtf8(qsizetype n, const char* what) {
     return out;
 }
 
-QString ByteReader::readStr16(const char* what) { return readUtf8(readU16(what), what); }
+QString ByteReader::readStr16(const char* what) {
+    return readUtf8(readU16(what), what);
+}
 
 QString ByteReader::readStr32(const char* what) {
     const quint32 n = readU32(what);

@@ -27,11 +27,14 @@ void ByteWriter::writeDouble(double v) {
     m_data.append(b, 8);
 }
 
-void ByteWriter::writeStr16(const QString& s) { writeStr16Utf8(s.toUtf8()); }
+void ByteWriter::writeStr16(const QString& s) {
+    writeStr16Utf8(s.toUtf8());
+}
 
 void ByteWriter::writeStr16Utf8(const QByteArray& utf8) {
     if (utf8.size() > 0xFFFF)
-        throw ArgumentError(QStringLiteral("String of %1 bytes does not fit a 16-bit length").arg(utf8.size()));
+        throw ArgumentError(
+            QStringLiteral("String of %1 bytes does not fit a 16-bit length").arg(utf8.size()));
     writeU16(quint16(utf8.size()));
     m_data.append(utf8);
 }

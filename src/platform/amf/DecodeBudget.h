@@ -22,7 +22,8 @@ struct DecodeBudget {
     void addPayload(const ByteReader& in, qsizetype n) {
         payload += n;
         if (payload > limits.maxPayloadBytes)
-            in.fail(QStringLiteral("more than %1 bytes of strings and data in one message").arg(limits.maxPayloadBytes));
+            in.fail(QStringLiteral("more than %1 bytes of strings and data in one message")
+                        .arg(limits.maxPayloadBytes));
     }
     void enter(const ByteReader& in, int depth) const {
         if (depth > limits.maxDepth)

@@ -8,7 +8,8 @@ namespace platform::amf {
 class DecodeError : public FormatError {
 public:
     DecodeError(const QString& what, qsizetype offset)
-        : FormatError(QStringLiteral("AMF decode error at byte %1: %2").arg(offset).arg(what)), m_offset(offset) {}
+        : FormatError(QStringLiteral("AMF decode error at byte %1: %2").arg(offset).arg(what)),
+          m_offset(offset) {}
 
     qsizetype offset() const { return m_offset; }
 

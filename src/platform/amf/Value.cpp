@@ -122,11 +122,19 @@ Value Value::date(const QDateTime& dt) {
     return dt.isValid() ? date(double(dt.toMSecsSinceEpoch())) : date(std::nan(""));
 }
 
-Value Value::xmlDocument(QString text) { return Value(Type::XmlDocument, std::move(text)); }
-Value Value::xml(QString text) { return Value(Type::Xml, std::move(text)); }
-Value Value::byteArray(QByteArray bytes) { return Value(Type::ByteArray, std::move(bytes)); }
+Value Value::xmlDocument(QString text) {
+    return Value(Type::XmlDocument, std::move(text));
+}
+Value Value::xml(QString text) {
+    return Value(Type::Xml, std::move(text));
+}
+Value Value::byteArray(QByteArray bytes) {
+    return Value(Type::ByteArray, std::move(bytes));
+}
 
-Value Value::object(std::initializer_list<Member> members) { return object(QList<Member>(members)); }
+Value Value::object(std::initializer_list<Member> members) {
+    return object(QList<Member>(members));
+}
 
 Value Value::object(const QList<Member>& members) {
     auto node = std::make_shared<ObjectNode>();
@@ -189,7 +197,9 @@ Value Value::externalizableWrapper(const QString& className, const Value& body) 
     return v;
 }
 
-Value Value::ecmaArray(std::initializer_list<Member> members) { return ecmaArray(QList<Member>(members)); }
+Value Value::ecmaArray(std::initializer_list<Member> members) {
+    return ecmaArray(QList<Member>(members));
+}
 
 Value Value::ecmaArray(const QList<Member>& members) {
     auto node = std::make_shared<ArrayNode>();
@@ -198,7 +208,9 @@ Value Value::ecmaArray(const QList<Member>& members) {
     return fromNode(Type::EcmaArray, std::move(node));
 }
 
-Value Value::array(std::initializer_list<Value> dense) { return array(QList<Value>(dense)); }
+Value Value::array(std::initializer_list<Value> dense) {
+    return array(QList<Value>(dense));
+}
 
 Value Value::array(QList<Value> dense, const QList<Member>& associative) {
     auto node = std::make_shared<ArrayNode>();
@@ -225,7 +237,9 @@ Value Value::dictionary(QList<Entry> entries, bool weakKeys) {
     return fromNode(Type::Dictionary, std::move(node));
 }
 
-Value Value::fromNode(Type type, std::shared_ptr<Node> node) { return Value(type, std::move(node)); }
+Value Value::fromNode(Type type, std::shared_ptr<Node> node) {
+    return Value(type, std::move(node));
+}
 
 Value Value::strong() const {
     if (auto w = std::get_if<std::weak_ptr<Node>>(&m_data)) {
@@ -268,13 +282,17 @@ Node* Value::node() const {
     return nullptr;
 }
 
-ObjectNode* Value::objectNode() const { return m_type == Type::Object ? static_cast<ObjectNode*>(node()) : nullptr; }
+ObjectNode* Value::objectNode() const {
+    return m_type == Type::Object ? static_cast<ObjectNode*>(node()) : nullptr;
+}
 
 ArrayNode* Value::arrayNode() const {
     return (m_type == Type::Array || m_type == Type::EcmaArray) ? static_cast<ArrayNode*>(node()) : nullptr;
 }
 
-VectorNode* Value::vectorNode() const { return m_type == Type::Vector ? static_cast<VectorNode*>(node()) : nullptr; }
+VectorNode* Value::vectorNode() const {
+    return m_type == Type::Vector ? static_cast<VectorNode*>(node()) : nullptr;
+}
 
 DictionaryNode* Value::dictionaryNode() const {
     return m_type == Type::Dictionary ? static_cast<DictionaryNode*>(node()) : nullptr;
@@ -387,7 +405,9 @@ QString Value::toString() const {
         // into nested containers (a cyclic array would otherwise never end).
         QStringList parts;
         for (const Value& v : elements())
-            parts << (v.isNullOrUndefined() ? QString() : v.isComplex() ? QStringLiteral("[...]") : v.toString());
+            parts << (v.isNullOrUndefined() ? QString()
+                      : v.isComplex()       ? QStringLiteral("[...]")
+                                            : v.toString());
         return parts.join(QLatin1Char(','));
     }
     case Type::EcmaArray:
@@ -406,9 +426,13 @@ QByteArray Value::toByteArray() const {
     return {};
 }
 
-double Value::dateValue() const { return m_type == Type::Date ? std::get<DateData>(m_data).ms : std::nan(""); }
+double Value::dateValue() const {
+    return m_type == Type::Date ? std::get<DateData>(m_data).ms : std::nan("");
+}
 
-qint16 Value::dateTimezone() const { return m_type == Type::Date ? std::get<DateData>(m_data).timezone : 0; }
+qint16 Value::dateTimezone() const {
+    return m_type == Type::Date ? std::get<DateData>(m_data).timezone : 0;
+}
 
 QDateTime Value::toDateTime() const {
     if (m_type != Type::Date)
@@ -452,7 +476,9 @@ Value Value::externalBody() const {
 }
 
 namespace {
-Value readOut(const Value& v) { return v.isWeak() ? v.strong() : v; }
+Value readOut(const Value& v) {
+    return v.isWeak() ? v.strong() : v;
+}
 } // namespace
 
 Value Value::get(const QString& key) const {
@@ -524,7 +550,8 @@ void Value::set(const QString& key, const Value& value) {
         a->assoc.set(key, value);
         return;
     }
-    throw IllegalOperationError(QStringLiteral("Cannot set member '%1' on an AMF %2").arg(key, typeName(m_type)));
+    throw IllegalOperationError(
+        QStringLiteral("Cannot set member '%1' on an AMF %2").arg(key, typeName(m_type)));
 }
 
 bool Value::remove(const QString& key) {
@@ -589,7 +616,8 @@ void Value::setAt(qsizetype index, const Value& value) {
     else if (auto v = vectorNode())
         items = &v->items;
     if (!items)
-        throw IllegalOperationError(QStringLiteral("Cannot set an element of an AMF %1").arg(typeName(m_type)));
+        throw IllegalOperationError(
+            QStringLiteral("Cannot set an element of an AMF %1").arg(typeName(m_type)));
     if (index < 0)
         throw ArgumentError(QStringLiteral("Negative array index %1").arg(index));
     if (size_t(index) >= items->size())
@@ -701,7 +729,8 @@ struct Comparer {
             // A wrapper's raw body bytes depend on the tables of the stream it came from; its decoded
             // body is what counts.
             const bool bodies = !x->body.isUndefined() || !y->body.isUndefined();
-            return *x->traits == *y->traits && (bodies ? equal(x->body, y->body) : x->external == y->external) &&
+            return *x->traits == *y->traits &&
+                   (bodies ? equal(x->body, y->body) : x->external == y->external) &&
                    same(x->sealed, y->sealed) && same(x->dynamic, y->dynamic);
         }
         case Type::EcmaArray:
@@ -787,8 +816,7 @@ struct DebugPrinter {
     std::set<const Node*> printed;
     int nextLabel = 1;
 
-    template <typename F>
-    static void forEachChild(const Value& v, F&& f) {
+    template <typename F> static void forEachChild(const Value& v, F&& f) {
         if (auto o = v.objectNode()) {
             for (const Value& c : o->sealed)
                 f(c);
@@ -884,7 +912,9 @@ struct DebugPrinter {
             if (t.externalizable && !o->body.isUndefined())
                 return head + QLatin1Char('(') + print(o->body) + QLatin1Char(')');
             if (t.externalizable)
-                return head + QStringLiteral("(external %1 bytes: %2)").arg(o->external.size()).arg(hexPreview(o->external));
+                return head + QStringLiteral("(external %1 bytes: %2)")
+                                  .arg(o->external.size())
+                                  .arg(hexPreview(o->external));
             if (!t.className.isEmpty() && t.dynamic)
                 head += QLatin1String(" dynamic");
             else if (t.className.isEmpty() && !t.dynamic)
@@ -910,13 +940,14 @@ struct DebugPrinter {
         }
         if (auto vec = v.vectorNode()) {
             static const char* const kinds[] = {"int", "uint", "Number", nullptr};
-            const QString elem = vec->kind == VectorKind::Object ? vec->typeName
-                                                                 : QString::fromLatin1(kinds[int(vec->kind)]);
+            const QString elem =
+                vec->kind == VectorKind::Object ? vec->typeName : QString::fromLatin1(kinds[int(vec->kind)]);
             QStringList parts;
             for (const Value& c : vec->items)
                 parts << print(c);
-            return (vec->fixed ? QStringLiteral("fixed ") : QString()) + QStringLiteral("Vector<%1>[").arg(elem) +
-                   parts.join(QLatin1String(", ")) + QLatin1Char(']');
+            return (vec->fixed ? QStringLiteral("fixed ") : QString()) +
+                   QStringLiteral("Vector<%1>[").arg(elem) + parts.join(QLatin1String(", ")) +
+                   QLatin1Char(']');
         }
         if (auto d = v.dictionaryNode()) {
             QStringList parts;
@@ -1113,7 +1144,9 @@ QVariant Value::toVariant() const {
     return c.convert(*this);
 }
 
-Value Value::fromVariant(const QVariant& v) { return fromVariantAt(v, 0); }
+Value Value::fromVariant(const QVariant& v) {
+    return fromVariantAt(v, 0);
+}
 
 // ---- printing -------------------------------------------------------------------------------------
 
@@ -1159,6 +1192,8 @@ QDebug operator<<(QDebug debug, const Value& value) {
     return debug;
 }
 
-void PrintTo(const Value& value, std::ostream* os) { *os << value.toDebugString().toStdString(); }
+void PrintTo(const Value& value, std::ostream* os) {
+    *os << value.toDebugString().toStdString();
+}
 
 } // namespace platform::amf

@@ -26,18 +26,18 @@ enum class Type : quint8 {
     Undefined,
     Null,
     Bool,
-    Int,         // AMF3 integer (U29); the writers send values outside the 29-bit range as doubles
-    Double,      // AMF0 number, AMF3 double
+    Int,    // AMF3 integer (U29); the writers send values outside the 29-bit range as doubles
+    Double, // AMF0 number, AMF3 double
     String,
     Date,        // milliseconds since the epoch (UTC) as a double; AMF0 time zone kept alongside
     XmlDocument, // AMF0 0x0F, AMF3 0x07 (legacy XMLDocument)
     Xml,         // AMF3 0x0B (E4X XML)
     ByteArray,
-    Object,      // anonymous or typed object: traits + sealed values + dynamic members
-    EcmaArray,   // AMF0 ECMA array: ordered associative part only
-    Array,       // AMF0 strict array or AMF3 array: dense part + ordered associative part
-    Vector,      // AMF3 vector of int, uint, double or objects
-    Dictionary,  // AMF3 dictionary: ordered (key value, value) pairs
+    Object,     // anonymous or typed object: traits + sealed values + dynamic members
+    EcmaArray,  // AMF0 ECMA array: ordered associative part only
+    Array,      // AMF0 strict array or AMF3 array: dense part + ordered associative part
+    Vector,     // AMF3 vector of int, uint, double or objects
+    Dictionary, // AMF3 dictionary: ordered (key value, value) pairs
 };
 
 enum class VectorKind : quint8 { Int, UInt, Double, Object };
@@ -79,8 +79,7 @@ public:
     Value(std::nullptr_t) : m_type(Type::Null) {}
     Value(bool b) : m_type(Type::Bool), m_data(b) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T v) {
+    requires(!std::same_as<T, bool>) Value(T v) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(qint64)) {
             if (v > quint64(std::numeric_limits<qint64>::max())) {
                 m_type = Type::Double;
@@ -91,8 +90,7 @@ public:
         m_type = Type::Int;
         m_data = qint64(v);
     }
-    template <std::floating_point T>
-    Value(T v) : m_type(Type::Double), m_data(double(v)) {}
+    template <std::floating_point T> Value(T v) : m_type(Type::Double), m_data(double(v)) {}
     Value(const QString& s) : m_type(Type::String), m_data(s) {}
     Value(QString&& s) : m_type(Type::String), m_data(std::move(s)) {}
     Value(const char* utf8) : Value(QString::fromUtf8(utf8)) {}
@@ -188,15 +186,15 @@ public:
     Value operator[](const QString& key) const { return get(key); }
     Value operator[](const char* key) const { return get(QString::fromUtf8(key)); }
     bool contains(const QString& key) const;
-    QStringList keys() const;       // in wire/insertion order
-    QList<Member> members() const;  // in wire/insertion order
+    QStringList keys() const;      // in wire/insertion order
+    QList<Member> members() const; // in wire/insertion order
     // Sets a member, keeping its position if present, appending otherwise. Setting an unknown name
     // on a sealed object makes the object dynamic. Throws IllegalOperationError on other types.
     void set(const QString& key, const Value& value);
     bool remove(const QString& key); // dynamic/associative members only
 
     // Dense elements of arrays and vectors; dictionary entries.
-    qsizetype size() const; // dense length; dictionary entry count; 0 otherwise
+    qsizetype size() const;          // dense length; dictionary entry count; 0 otherwise
     Value at(qsizetype index) const; // undefined when out of range
     Value operator[](int index) const { return at(index); }
     QList<Value> elements() const;

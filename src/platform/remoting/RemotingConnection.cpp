@@ -184,7 +184,8 @@ void RemotingConnection::onTimeout(quint64 id) {
     if (!call)
         return;
     release(*call);
-    fail(std::move(call), codes::CallFailed, QStringLiteral("HTTP: No reply within %1 ms").arg(m_timeoutMs));
+    const int waited = call->timer->interval();
+    fail(std::move(call), codes::CallFailed, QStringLiteral("HTTP: No reply within %1 ms").arg(waited));
 }
 
 void RemotingConnection::answer(std::unique_ptr<Pending> call, const QByteArray& body) {

@@ -56,7 +56,9 @@ public:
     void setDefaultStatusHandler(StatusHandler handler) { m_defaultStatusHandler = std::move(handler); }
 
     // Calls "Service.operation" with the given arguments; returns the call's response URI ("/1").
-    // Throws IllegalOperationError before connect(). Handlers always run later, from the event loop.
+    // Throws IllegalOperationError before connect() and ArgumentError for arguments AMF cannot
+    // carry (a cycle, a string too long for its field). Handlers always run later, from the event
+    // loop, each behind the catch point.
     template <class... Args> QString call(const QString& command, Responder responder, Args&&... args) {
         return callWithArguments(command, std::move(responder),
                                  QList<amf::Value>{amf::Value(std::forward<Args>(args))...});

@@ -98,11 +98,12 @@ def check(tables):
                 key = next((g for g in names[f.target].fields if g.name == f.sort), None)
                 if not key or key.kind not in ("int", "Number"):
                     fail(f"{t.name}.{f.name} is sorted by {f.sort}, no number of {f.target}")
-        # Every declared foreign key has its parent field, and the parent a list for these rows.
+        # The parent of every declared foreign key has a list for these rows. An open row without
+        # the parent field keeps the parent aside (Room has no Settings field); a sealed one cannot.
         for f in t.fields:
             if f.name.endswith("ID") and f.name[:-2] in names:
                 parent = names[f.name[:-2]]
-                if not any(g.name == parent.name and g.kind == "parent" for g in t.fields):
+                if t.sealed and not any(g.name == parent.name and g.kind == "parent" for g in t.fields):
                     fail(f"{t.name}.{f.name} has no parent field {parent.name}")
                 if not any(g.kind == "list" and g.name == t.name + "List" for g in parent.fields):
                     fail(f"{parent.name} has no {t.name}List for {t.name}.{f.name}")

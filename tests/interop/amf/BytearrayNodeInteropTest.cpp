@@ -26,7 +26,8 @@ struct Case {
     Case() = default;
     Case(Value e, std::optional<Value> s = std::nullopt, bool refs = false, bool same = true,
          std::function<void(const Value&)> chk = {})
-        : expect(std::move(e)), send(std::move(s)), needsReferences(refs), sameBytes(same), check(std::move(chk)) {}
+        : expect(std::move(e)), send(std::move(s)), needsReferences(refs), sameBytes(same),
+          check(std::move(chk)) {}
     const Value& sent() const { return send ? *send : expect; }
 
     Value expect;                 // what the peer's bytes must decode to
@@ -76,8 +77,11 @@ std::map<QString, Case> amf3Cases() {
     c["array_nested"] = {Value::array({Value::array({1, 2}), Value::array({3, Value::array({4})})})};
     c["array_mixed"] = {Value::array({1, 2}, {{"k", "v"}})};
     c["array_assoc"] = {Value::array({}, {{"k", "v"}})};
-    c["object"] = {Value::object(
-        {{"name", "x"}, {"n", 1}, {"d", 2.5}, {"nested", Value::object({{"list", Value::array({1, 2})}, {"flag", false}})}})};
+    c["object"] = {
+        Value::object({{"name", "x"},
+                       {"n", 1},
+                       {"d", 2.5},
+                       {"nested", Value::object({{"list", Value::array({1, 2})}, {"flag", false}})}})};
     c["object_empty"] = {Value::object()};
     const Value o = Value::object({{"x", 1}});
     c["object_refs"] = {Value::array({o, o, Value::object({{"y", o}})}), {}, true, true, [](const Value& v) {
@@ -103,18 +107,21 @@ std::map<QString, Case> amf0Cases() {
     c["num_big"] = {268435456.0};
     c["num_max"] = {1.7976931348623157e308};
     // The peer writes every JS array as an ECMA array keyed "0", "1", ...
-    c["object"] = {Value::object({{"name", "x"},
-                                  {"n", 1.0},
-                                  {"nested", Value::object({{"flag", false},
-                                                            {"list", Value::ecmaArray({{"0", 1.0}, {"1", "a"}})}})}})};
+    c["object"] = {Value::object(
+        {{"name", "x"},
+         {"n", 1.0},
+         {"nested",
+          Value::object({{"flag", false}, {"list", Value::ecmaArray({{"0", 1.0}, {"1", "a"}})}})}})};
     c["ecma_array"] = {Value::ecmaArray({{"0", 1.0}, {"1", "a"}, {"2", 2.5}})};
     c["ecma_assoc"] = {Value::ecmaArray({{"k", "v"}})};
     const Value o = Value::object({{"x", 1.0}});
-    c["object_refs"] = {Value::object({{"a", o}, {"b", o}}), {}, true, true,
-                        [](const Value& v) { EXPECT_TRUE(v["a"].isSameNode(v["b"])); }};
+    c["object_refs"] = {Value::object({{"a", o}, {"b", o}}), {}, true, true, [](const Value& v) {
+                            EXPECT_TRUE(v["a"].isSameNode(v["b"]));
+                        }};
     c["date_refs"] = {Value::object({{"a", Value::date(0)}, {"b", Value::date(0)}}), {}, false, false};
-    c["typed"] = {Value::objectWithTraits(std::make_shared<Traits>(Traits{"com.example.Point", {}, true, false}), {},
-                                          {{"x", 1.0}, {"y", 2.0}})};
+    c["typed"] = {
+        Value::objectWithTraits(std::make_shared<Traits>(Traits{"com.example.Point", {}, true, false}), {},
+                                {{"x", 1.0}, {"y", 2.0}})};
     return c;
 }
 
@@ -199,8 +206,9 @@ protected:
 } // namespace
 
 TEST_F(Peer, Amf3FromPeer) {
-    fromPeer("amf3", amf3Cases(), [](const QByteArray& b) { return Amf3Reader::decode(b); },
-             [](const Value& v) { return Amf3Writer::encode(v, {.references = true}); });
+    fromPeer(
+        "amf3", amf3Cases(), [](const QByteArray& b) { return Amf3Reader::decode(b); },
+        [](const Value& v) { return Amf3Writer::encode(v, {.references = true}); });
 }
 
 TEST_F(Peer, Amf3ToPeer) {
@@ -208,8 +216,9 @@ TEST_F(Peer, Amf3ToPeer) {
 }
 
 TEST_F(Peer, Amf0FromPeer) {
-    fromPeer("amf0", amf0Cases(), [](const QByteArray& b) { return Amf0Reader::decode(b); },
-             [](const Value& v) { return Amf0Writer::encode(v, {.references = true}); });
+    fromPeer(
+        "amf0", amf0Cases(), [](const QByteArray& b) { return Amf0Reader::decode(b); },
+        [](const Value& v) { return Amf0Writer::encode(v, {.references = true}); });
 }
 
 TEST_F(Peer, Amf0ToPeer) {

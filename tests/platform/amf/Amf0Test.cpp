@@ -26,7 +26,8 @@ std::vector<Vector> vectors() {
         {"true", true, "01 01"},
         {"string", "app", "02 00 03 61 70 70"},
         {"object", Value::object({{"a", "b"}}), "03 00 01 61 02 00 01 62 00 00 09"},
-        {"ECMA array", Value::ecmaArray({{"x", 1.0}}), "08 00 00 00 01 00 01 78 00 3F F0 00 00 00 00 00 00 00 00 09"},
+        {"ECMA array", Value::ecmaArray({{"x", 1.0}}),
+         "08 00 00 00 01 00 01 78 00 3F F0 00 00 00 00 00 00 00 00 09"},
         {"strict array", Value::array({1.0}), "0A 00 00 00 01 00 3F F0 00 00 00 00 00 00"},
         {"date epoch", Value::date(0), "0B 00 00 00 00 00 00 00 00 00 00"},
         {"typed object", typedDynamic("T"), "10 00 01 54 00 00 09"},
@@ -57,15 +58,16 @@ TEST(Amf0, TestVectorsEncode) {
 
 TEST(Amf0, KindsAmf0LacksAreConverted) {
     const std::pair<Value, const char*> cases[] = {
-        {Value(1), "00 3F F0 00 00 00 00 00 00"},                         // integers are numbers
+        {Value(1), "00 3F F0 00 00 00 00 00 00"}, // integers are numbers
         {Value::typedObject("T", {{"x", 1}}), "10 00 01 54 00 01 78 00 3F F0 00 00 00 00 00 00 00 00 09"},
         {Value::array({"a"}, {{"k", true}}), "08 00 00 00 02 00 01 30 02 00 01 61 00 01 6B 01 01 00 00 09"},
-        {Value::byteArray(hex("01")), "11 0C 03 01"},                     // via the AMF3 switch
+        {Value::byteArray(hex("01")), "11 0C 03 01"}, // via the AMF3 switch
         {Value::xml("<a/>"), "11 0B 09 '<a/>'"},
-        {Value::date(0, -60), "0B 00 00 00 00 00 00 00 00 00 00"},       // time zone written as 0
+        {Value::date(0, -60), "0B 00 00 00 00 00 00 00 00 00 00"}, // time zone written as 0
     };
     for (const auto& [value, bytes] : cases)
-        EXPECT_EQ(spaced(Amf0Writer::encode(value)), spaced(hex(bytes))) << value.toDebugString().toStdString();
+        EXPECT_EQ(spaced(Amf0Writer::encode(value)), spaced(hex(bytes)))
+            << value.toDebugString().toStdString();
 }
 
 TEST(Amf0, DecodeDetails) {
@@ -74,7 +76,8 @@ TEST(Amf0, DecodeDetails) {
     EXPECT_EQ(date.dateValue(), 0.0);
     EXPECT_EQ(date.dateTimezone(), -60);
     // The ECMA count is a hint; the list runs to the end marker.
-    EXPECT_EQ(Amf0Reader::decode(hex("08 00 00 00 07 00 01 78 05 00 00 09")), Value::ecmaArray({{"x", nullptr}}));
+    EXPECT_EQ(Amf0Reader::decode(hex("08 00 00 00 07 00 01 78 05 00 00 09")),
+              Value::ecmaArray({{"x", nullptr}}));
     // An empty name before anything but the end marker is a property called "".
     EXPECT_EQ(Amf0Reader::decode(hex("03 00 00 05 00 00 09")), Value::object({{"", nullptr}}));
     // Long string.
@@ -89,8 +92,10 @@ TEST(Amf0, DecodeDetails) {
 
 TEST(Amf0, RoundTrips) {
     const Value values[] = {
-        Value::object({{"level", "status"}, {"code", "NetConnection.Connect.Success"}, {"objectEncoding", 3.0}}),
-        typedDynamic("com.example.Row", {{"ID", 5.0}, {"Name", "x"}, {"list", Value::array({1.0, "y", false})}}),
+        Value::object(
+            {{"level", "status"}, {"code", "NetConnection.Connect.Success"}, {"objectEncoding", 3.0}}),
+        typedDynamic("com.example.Row",
+                     {{"ID", 5.0}, {"Name", "x"}, {"list", Value::array({1.0, "y", false})}}),
         Value::ecmaArray({{"duration", 0.0}, {"width", 320.0}}),
         Value::array({Value::object(), Value::array({}), Value::date(1.5e12)}),
         Value::array({Value::vector(VectorKind::Int, {1}), Value::dictionary({{"k", 1}})}),
@@ -137,7 +142,8 @@ TEST(Amf0, SelfReferenceIsWeakAndWritable) {
         const Value v = Amf0Reader::decode(hex("03 00 04 'self' 07 00 00 00 00 09"));
         ASSERT_TRUE(v["self"].isSameNode(v));
         EXPECT_THROW(Amf0Writer::encode(v), platform::ArgumentError);
-        EXPECT_EQ(spaced(Amf0Writer::encode(v, {.references = true})), spaced(hex("03 00 04 'self' 07 00 00 00 00 09")));
+        EXPECT_EQ(spaced(Amf0Writer::encode(v, {.references = true})),
+                  spaced(hex("03 00 04 'self' 07 00 00 00 00 09")));
         weak = v.weakened();
     }
     EXPECT_TRUE(weak.strong().isUndefined()) << "the cyclic graph was not freed";
@@ -171,8 +177,9 @@ TEST(Amf0Limits, NestingDepthAndElementsAndPayload) {
         acrossSwitch += hex("0A 00 00 00 01");
     EXPECT_THROW(Amf0Reader::decode(acrossSwitch + hex("11 09 01 01")), DecodeError);
     EXPECT_THROW(Amf0Reader::decode(hex("0A 00 00 00 03 05 05 05"), {.maxElements = 3}), DecodeError);
-    EXPECT_THROW(Amf0Reader::decode(hex("0A 00 00 00 02 02 00 02 'ab' 11 06 05 'cd'"), {.maxPayloadBytes = 3}),
-                 DecodeError);
+    EXPECT_THROW(
+        Amf0Reader::decode(hex("0A 00 00 00 02 02 00 02 'ab' 11 06 05 'cd'"), {.maxPayloadBytes = 3}),
+        DecodeError);
 }
 
 TEST(Amf0Malformed, FailsWithWhatAndWhere) {
@@ -190,7 +197,8 @@ TEST(Amf0Malformed, FailsWithWhatAndWhere) {
         {"unknown marker", "12", 0, "unknown AMF0 marker 0x12"},
         {"truncated string", "02 00 05 61", 3, "string needs 5 bytes but only 1"},
         {"long string beyond input", "0C FF FF FF FF 61", 5, "string needs 4294967295 bytes"},
-        {"strict array count beyond input", "0A FF FF FF FF 06", 5, "strict array declares 4294967295 elements"},
+        {"strict array count beyond input", "0A FF FF FF FF 06", 5,
+         "strict array declares 4294967295 elements"},
         {"reference before any object", "07 00 00", 0, "reference 0 out of range (0 objects"},
         {"unterminated object", "03 00 01 61 02 00 01 62", 8, "property name"},
         {"object end missing its marker", "03 00 00", 3, "object end"},

@@ -67,7 +67,7 @@ TEST(Amf3, TestVectorsEncode) {
 
 TEST(Amf3, U29Encoding) {
     const std::pair<quint32, const char*> cases[] = {
-        {0x7F, "7F"},          {0x80, "81 00"},          {0x3FFF, "FF 7F"},          {0x4000, "81 80 00"},
+        {0x7F, "7F"},           {0x80, "81 00"},           {0x3FFF, "FF 7F"},           {0x4000, "81 80 00"},
         {0x1FFFFF, "FF FF 7F"}, {0x200000, "80 C0 80 00"}, {0x1FFFFFFF, "FF FF FF FF"},
     };
     for (const auto& [value, bytes] : cases) {
@@ -92,7 +92,8 @@ TEST(Amf3, WriterPicksIntOrDoubleByKindAndRange) {
         {Value(quint32(4000000000u)), "05 41 ED CD 65 00 00 00 00"},
     };
     for (const auto& [value, bytes] : cases)
-        EXPECT_EQ(spaced(Amf3Writer::encode(value)), spaced(hex(bytes))) << value.toDebugString().toStdString();
+        EXPECT_EQ(spaced(Amf3Writer::encode(value)), spaced(hex(bytes)))
+            << value.toDebugString().toStdString();
 }
 
 TEST(Amf3, RoundTrips) {
@@ -141,7 +142,8 @@ TEST(Amf3, SelfReferenceDoesNotLeakAndWritesBackWithReferences) {
         const Value v = Amf3Reader::decode(hex("0A 0B 01 03 61 0A 00 01"));
         ASSERT_TRUE(v["a"].isSameNode(v));
         EXPECT_EQ(v.toDebugString(), QStringLiteral("#1={a: #1#}"));
-        EXPECT_EQ(spaced(Amf3Writer::encode(v, {.references = true})), spaced(hex("0A 0B 01 03 61 0A 00 01")));
+        EXPECT_EQ(spaced(Amf3Writer::encode(v, {.references = true})),
+                  spaced(hex("0A 0B 01 03 61 0A 00 01")));
         EXPECT_THROW(Amf3Writer::encode(v), platform::ArgumentError);
         EXPECT_EQ(v, Amf3Reader::decode(Amf3Writer::encode(v, {.references = true})));
         weak = v.weakened();
@@ -239,6 +241,15 @@ TEST(Amf3Limits, PayloadBytes) {
     const QByteArray twoStrings = hex("09 05 01 06 09 'abcd' 06 09 'efgh'");
     EXPECT_NO_THROW(Amf3Reader::decode(twoStrings, {.maxPayloadBytes = 8}));
     EXPECT_THROW(Amf3Reader::decode(twoStrings, {.maxPayloadBytes = 7}), DecodeError);
+    // The default cap: two byte arrays of half the cap each, plus one byte.
+    ByteWriter w;
+    w.writeBytes(hex("09 05 01"));
+    for (qsizetype size : {kMaxPayloadBytes / 2, kMaxPayloadBytes / 2 + 1}) {
+        w.writeU8(0x0C);
+        Amf3Writer::writeU29(w, quint32(size << 1) | 1);
+        w.writeBytes(QByteArray(size, 'x'));
+    }
+    EXPECT_THROW(Amf3Reader::decode(w.data()), DecodeError);
 }
 
 // ---- malformed input ----------------------------------------------------------------------------
@@ -262,8 +273,10 @@ TEST(Amf3Malformed, FailsWithWhatAndWhere) {
         {"dense count of 2^28-1 with 10 bytes left", "09 FF FF FF FF 01 00 00 00 00 00 00 00 00 00 00", 6,
          "array declares 268435455 entries but only 10 bytes"},
         {"sealed member count beyond input", "0A FF FF FF F3 01", 6, "traits declares 33554431 entries"},
-        {"vector count beyond input", "0D 09 00 00 00 00 01", 3, "vector declares 4 entries but only 4 bytes"},
-        {"dictionary count beyond input", "11 05 00 04 01", 3, "dictionary declares 2 entries but only 2 bytes"},
+        {"vector count beyond input", "0D 09 00 00 00 00 01", 3,
+         "vector declares 4 entries but only 4 bytes"},
+        {"dictionary count beyond input", "11 05 00 04 01", 3,
+         "dictionary declares 2 entries but only 2 bytes"},
         {"unterminated dynamic object", "0A 0B 01 03 61 04 01", 7, "dynamic member name"},
         {"unknown externalizable class", "0A 07 07 'Foo' 00", 0, "externalizable class 'Foo'"},
         {"byte array longer than input", "0C 07 01", 2, "byte array needs 3 bytes"},

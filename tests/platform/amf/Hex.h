@@ -26,4 +26,6 @@ inline QByteArray hex(const char* text) {
     return out;
 }
 
-inline QString spaced(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')).toUpper(); }
+inline QString spaced(const QByteArray& b) {
+    return QString::fromLatin1(b.toHex(' ')).toUpper();
+}

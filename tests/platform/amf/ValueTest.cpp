@@ -127,7 +127,8 @@ TEST(Value, DebugText) {
     const std::pair<Value, const char*> cases[] = {
         {Value::object({{"a", 1}, {"b", 1.0}, {"c", "x\"y"}}), R"({a: 1, b: 1.0, c: "x\"y"})"},
         {Value::typedObject("Point", {{"x", 1}}), "Point{x: 1}"},
-        {Value::objectWithTraits(std::make_shared<Traits>(Traits{"Row", {"ID"}, true, false}), {1}, {{"e", nullptr}}),
+        {Value::objectWithTraits(std::make_shared<Traits>(Traits{"Row", {"ID"}, true, false}), {1},
+                                 {{"e", nullptr}}),
          "Row dynamic{ID: 1 | e: null}"},
         {Value::array({1}, {{"k", Value()}}), "[1; k: undefined]"},
         {Value::ecmaArray({{"x", -0.0}}), "ecma{x: -0.0}"},

@@ -69,7 +69,7 @@ public:
     // `type` is "live", "record" or "append".
     virtual StreamDecision onPublish(ServerClient& client, const QString& name, const QString& type) { return {}; }
     virtual void onUnpublish(ServerClient& client, const QString& name) {}
-    // `start` as the client sent it (-2, -1 or seconds).
+    // `start` as the client sent it: -2 / -2000 live or recorded, -1 / -1000 live only, else ms.
     virtual StreamDecision onPlay(ServerClient& client, const QString& name, double start) { return {}; }
     virtual void onStop(ServerClient& client, const QString& name) {}
 };

@@ -44,6 +44,9 @@
 // every player of the same name with their data messages; "@setDataFrame" metadata and the codec
 // sequence headers are kept for players who join later.
 //
+// play's start and length are read as milliseconds, the unit Flash Player, librtmp and FFmpeg put on
+// the wire (-2000 live or recorded, -1000 live only; -2 and -1 are taken the same); seek is ms too.
+//
 // Hostile or slow peers: a malformed chunk, AMF value or handshake, a connect that does not come
 // within Limits::connectTimeoutMs, more streams or pending calls than the limits allow, all end that
 // client's connection cleanly. A player whose output queue passes Limits::softQueueBytes loses

@@ -561,10 +561,13 @@ void ServerClient::playStream(Stream& s, const Command& c) {
         return sendStreamStatus(id, "error", "NetStream.Play.Failed",
                                 d.description.isEmpty() ? QStringLiteral("Playing refused.") : d.description, name);
 
+    // On the wire the start and length are milliseconds, as Flash Player, librtmp and FFmpeg send
+    // them (-2000 any, -1000 live only); -2 and -1 mean the same.
+    const bool liveOnly = start == -1 || start == -1000;
     const bool live = m_server.streams().isPublished(name);
     const QString path = m_server.recordingPath(name);
     const bool recorded = !path.isEmpty() && QFile::exists(path);
-    const bool useRecording = start != -1 && recorded && (start >= 0 || !live);
+    const bool useRecording = !liveOnly && recorded && (start >= 0 || !live);
     s.name = name;
     s.waitingKeyFrame = true;
     if (useRecording) {
@@ -575,7 +578,7 @@ void ServerClient::playStream(Stream& s, const Command& c) {
         s.mode = Stream::Mode::PlayingRecorded;
         s.playback = std::move(playback);
         FlvPlayback* p = s.playback.get();
-        p->start(quint32(qMax(0.0, start) * 1000), duration > 0 ? qint64(duration * 1000) : -1, reset);
+        p->start(quint32(qBound(0.0, start, 4e9)), duration > 0 ? qint64(duration) : -1, reset);
         return;
     }
     if (start >= 0 && !live)

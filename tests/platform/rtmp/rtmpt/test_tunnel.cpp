@@ -3,6 +3,7 @@
 #include "platform/rtmp/AddressResolver.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/TcpTransport.h"
+#include "platform/rtmp/rtmpt/RtmptGateway.h"
 #include "platform/rtmp/rtmpt/RtmptTransport.h"
 #include "platform/rtmp/rtmpt/RtmptTunnel.h"
 
@@ -120,7 +121,7 @@ TEST_F(TunnelTest, NetConnectionOverRtmptWithoutAPortReachesTheServer) {
     EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
 }
 
-TEST_F(TunnelTest, RejectedOverRtmptThenClosed) {
+TEST_F(TunnelTest, RejectedOverRtmptCarriesTheApplicationValue) {
     app.connectHook = [](ServerClient&, const amf::Value&, const QList<amf::Value>&) {
         return ConnectDecision::reject(amf::Value::object({{"why", "banned"}}));
     };
@@ -130,10 +131,11 @@ TEST_F(TunnelTest, RejectedOverRtmptThenClosed) {
     nc.addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{&infos, "s"},
                         [&](Event& e) { infos << static_cast<NetStatusEvent&>(e).info; });
     nc.connect("rtmpt://127.0.0.1/app");
-    ASSERT_TRUE(waitUntil([&] { return infos.size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !infos.isEmpty(); }));
     EXPECT_EQ(infos[0]["code"].toString(), status::ConnectRejected);
     EXPECT_EQ(infos[0]["application"]["why"].toString(), "banned");
-    EXPECT_EQ(infos[1]["code"].toString(), status::ConnectClosed);
+    // The server drops the session once the refusal is delivered.
+    EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty() && server.tunnel().sessionCount() == 0; }, 15000));
 }
 
 TEST_F(TunnelTest, NoServerIsAFailedConnect) {

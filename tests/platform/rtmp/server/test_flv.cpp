@@ -107,6 +107,8 @@ TEST_F(FlvFileTest, IndexesAndSeeksToTheKeyFrameAtOrBefore) {
     for (const Case& c : cases) {
         EXPECT_EQ(f.seek(c.ask), c.at) << c.ask;
         auto first = f.next();
+        while (first && first->isSequenceHeader()) // the configurations at time 0 come along
+            first = f.next();
         ASSERT_TRUE(first);
         EXPECT_EQ(first->timestamp, c.at) << c.ask;
         // The audio frame written together with the key frame comes along.

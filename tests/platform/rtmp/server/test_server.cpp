@@ -248,7 +248,7 @@ TEST_F(ServerTest, RecordedFileIsServedWithStartSeekAndComplete) {
     ASSERT_TRUE(len);
     EXPECT_DOUBLE_EQ(decodeCommand(*len).args.value(0).toDouble(), 1.2);
 
-    c->command("play", 0, {"rec", 0.5}, s);
+    c->command("play", 0, {"rec", 500.0}, s); // ms on the wire
     EXPECT_TRUE(c->waitFor([&](const Message& m) { return isUserControl(m, UserControlType::StreamIsRecorded, s); }));
     ASSERT_TRUE(c->waitStatus(s, "NetStream.Play.Start"));
     EXPECT_TRUE(c->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == kAvcConfig; }));
@@ -272,6 +272,7 @@ TEST_F(ServerTest, RecordedFileIsServedWithStartSeekAndComplete) {
         }
     EXPECT_EQ(last, 1200u);
     EXPECT_EQ(frames, 8); // 500..1200, after the first
+    c->inbox.clear();
 
     c->command("seek", 0, {800.0}, s);
     ASSERT_TRUE(c->waitStatus(s, "NetStream.Seek.Notify"));

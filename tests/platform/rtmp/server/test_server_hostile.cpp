@@ -28,7 +28,7 @@ TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
     huge.append(char(20));
     platform::rtmp::bytes::putU32LE(huge, 0);
     const Case cases[] = {
-        {"garbage chunk", [](RawClient& c) { c.sendRaw(QByteArray("\x3f\xff\xff\xff\xff\xff\xff\xff\xff", 9)); }},
+        {"garbage chunk", [](RawClient& c) { c.sendRaw(QByteArray(32, char(0xff))); }}, // type 3 on a stream never begun
         {"message over the size limit", [&](RawClient& c) { c.sendRaw(huge); }},
         {"bad AMF in connect",
          [](RawClient& c) {
