@@ -7,6 +7,7 @@
 #include "platform/rtmp/RtmpLog.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/TcpTransport.h"
+#include "platform/rtmp/rtmpt/RtmptTransport.h"
 #include "platform/rtmp/protocol/Aggregate.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"
 #include "platform/rtmp/protocol/SharedObjectMessage.h"
@@ -38,6 +39,8 @@ Value callFailed(const QString& description) {
 ClientTransport* NetConnection::defaultTransport(const QString& scheme) {
     if (scheme == QLatin1StringView("rtmp"))
         return new TcpTransport;
+    if (scheme == QLatin1StringView("rtmpt"))
+        return new RtmptTransport;
     return nullptr;
 }
 

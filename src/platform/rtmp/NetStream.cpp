@@ -83,7 +83,8 @@ void NetStream::play(const QString& name, double start, double length, bool rese
     m_name = name;
     m_paused = false;
     m_haveDelayBase = false;
-    command(QStringLiteral("play"), {name, start, length, reset});
+    // The wire counts in ms, as Flash Player, librtmp and FFmpeg send it: -2 goes as -2000.
+    command(QStringLiteral("play"), {name, start * 1000.0, length * 1000.0, reset});
     if (m_streamId)
         sendBufferLength();
 }

@@ -159,8 +159,10 @@ TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
     EXPECT_EQ(dumper.exitCode(), 0) << dumper.output().data();
     const FlvSummary s = summarize(out);
     EXPECT_TRUE(s.firstFrameIsKey);
-    EXPECT_EQ(s.firstVideoTs, 1000u); // the key frame at the start second
-    EXPECT_GE(s.lastVideoTs, 2900u);
+    EXPECT_EQ(app.playStarts.value(1), 1000); // ms on the wire
+    // From the key frame at 1 s to the end: 50 frames (rtmpdump shifts the times it writes).
+    EXPECT_EQ(s.videoFrames, 50) << dumper.output().data();
+    EXPECT_EQ(s.lastVideoTs - s.firstVideoTs, 1960u);
     EXPECT_TRUE(app.log.contains("play rec"));
 }
 

@@ -1,13 +1,7 @@
 #include "client/FakeServer.h"
 
-#include <QTest>
-
 using namespace platform::rtmp;
 using platform::amf::Value;
-
-bool waitUntil(const std::function<bool()>& cond, int ms) {
-    return QTest::qWaitFor(cond, ms);
-}
 
 void FakeServer::Peer::send(const Message& m) {
     session.send(m);

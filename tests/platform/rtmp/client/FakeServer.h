@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/Wait.h"
+
 #include "platform/amf/Value.h"
 #include "platform/rtmp/protocol/CommandMessage.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"
@@ -59,6 +61,3 @@ private:
     QTcpServer m_server;
     std::vector<std::unique_ptr<Peer>> m_peers;
 };
-
-// Runs the event loop until `cond` holds (bounded in time).
-bool waitUntil(const std::function<bool()>& cond, int ms = 5000);

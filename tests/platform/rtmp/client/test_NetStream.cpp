@@ -95,7 +95,7 @@ TEST(NetStream, PlayDeliversStatusDataAndMediaInOrder) {
     ns.onMedia = [&](const MediaMessage& m) { media.push_back(m); };
     ns.play("queue1", -1);
     ASSERT_TRUE(waitUntil([&] { return t.sawCommand("play") && !t.peer().ofType(MessageType::UserControl).empty(); }));
-    EXPECT_EQ(t.command("play").args, (QList<Value>{"queue1", -1.0, -1.0, true}));
+    EXPECT_EQ(t.command("play").args, (QList<Value>{"queue1", -1000.0, -1000.0, true}));
     const auto buffer = UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload);
     EXPECT_TRUE(buffer.is(UserControlType::SetBufferLength));
     EXPECT_EQ(buffer.value, 1u);

@@ -18,6 +18,7 @@ public:
     std::function<void(ServerClient&)> connectedHook;
     QStringList refusedPublish;
     QStringList log;
+    QList<double> playStarts;
     amf::Value lastCommandObject;
     QList<amf::Value> lastArgs;
 
@@ -42,8 +43,9 @@ public:
         return refusedPublish.contains(name) ? StreamDecision::refuse("not here") : StreamDecision::allow();
     }
     void onUnpublish(ServerClient&, const QString& name) override { log << "unpublish " + name; }
-    StreamDecision onPlay(ServerClient&, const QString& name, double) override {
+    StreamDecision onPlay(ServerClient&, const QString& name, double start) override {
         log << "play " + name;
+        playStarts << start;
         return {};
     }
     void onStop(ServerClient&, const QString& name) override { log << "stop " + name; }

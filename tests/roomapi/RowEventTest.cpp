@@ -1,0 +1,380 @@
+// Row events on the tables: the null patterns, the key rule, lookups, sorted lists, the failures
+// with their texts and what stays changed after them, and the order of the change reports.
+#include "RoomFixture.h"
+
+#include "platform/core/Error.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace roomapi;
+using namespace roomtest;
+
+namespace {
+
+Value rec(std::initializer_list<Value::Member> fields) { return Value::object(fields); }
+
+QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::Error& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+class Tables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.setRoomMemberID(10);
+        apply(db, smallRoomKeyFrame());
+        owner.log.clear();
+    }
+    QString fails(const RowEvent& e) {
+        return errorOf([&] { apply(db, e); });
+    }
+
+    FakeOwner owner;
+    RoomState db{&owner};
+};
+
+struct PatternCase {
+    const char* name;
+    Value id, key, value;
+    int rows;          // Room rows afterwards
+    bool handPoll;     // row 1's HandPollEnabled afterwards (when there)
+};
+
+TEST_F(Tables, NullPatternsOfTheRowEventDecideTheEffect) {
+    const Value undefined;
+    const PatternCase cases[] = {
+        {"clear", Value::null(), Value::null(), Value::null(), 0, false},
+        {"clear, fields absent", undefined, undefined, undefined, 0, false},
+        {"add", "2", Value::null(), rec({{"ID", 2}}), 2, true},
+        {"remove", "1", Value::null(), Value::null(), 0, false},
+        {"remove, ID given as a number", 1, undefined, undefined, 0, false},
+        {"update", "1", "HandPollEnabled", false, 1, false},
+        {"update with 0", "1", "HandPollEnabled", 0, 1, false},
+        {"update with empty text", "1", "HandPollEnabled", "", 1, false},
+        {"no event sets a field to null", "1", "HandPollEnabled", Value::null(), 1, true},
+        {"key without ID", Value::null(), "HandPollEnabled", false, 1, true},
+        {"key alone", Value::null(), "HandPollEnabled", Value::null(), 1, true},
+        {"value alone", Value::null(), Value::null(), rec({{"ID", 2}}), 1, true},
+        {"an empty ID text is a value: row 0 is none", "", Value::null(), Value::null(), 1, true},
+        {"an ID that is no number is 0", "x1", Value::null(), Value::null(), 1, true},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOwner o;
+        RoomState room(&o);
+        apply(room, addRow("Room", rec({{"ID", 1}, {"HandPollEnabled", true}})));
+        room.UpdateState(7, "Room", c.id, c.key, c.value);
+        EXPECT_EQ(room.RoomList()->count(), c.rows);
+        if (auto* r = room.RoomList()->GetEntityByID(1))
+            EXPECT_EQ(static_cast<Room*>(r)->HandPollEnabled(), c.handPoll);
+    }
+}
+
+TEST_F(Tables, AddTakesTheRowsOwnIDAndTablesOutsideTheEighteenAreIgnored) {
+    apply(db, {"Asset", "99", Value::null(), rec({{"ID", 7}, {"RoomID", 1}})});
+    EXPECT_NE(db.AssetList()->GetEntityByID(7), nullptr);
+    EXPECT_EQ(db.AssetList()->GetEntityByID(99), nullptr);
+    for (const RowEvent& e : {clearTable("Permissions"), addRow("Permissions", rec({{"ID", 1}})),
+                              updateRow("Permissions", 1, "X", 1), removeRow("Permissions", 1)})
+        EXPECT_NO_THROW(apply(db, e));
+    EXPECT_EQ(db.GetCollection("Permissions"), nullptr);
+    EXPECT_EQ(db.GetCollection(QString()), nullptr);
+}
+
+TEST_F(Tables, RowsThatArriveOutOfIDOrderAreFoundAndCleared) {
+    apply(db, clearTable("Whiteboard"));
+    for (int id : {5, 3, 9})
+        apply(db, addRow("Whiteboard", rec({{"ID", id}, {"RoomID", 1}})));
+    EntityCollection* table = db.WhiteboardList();
+    EXPECT_EQ(table->GetIndexByIDUsingBinarySearch(5), -1) << "the search assumes ascending IDs";
+    EXPECT_EQ(table->GetIndexByID(5), 0);
+    EXPECT_EQ(table->GetIndexByID(3), 1);
+    EXPECT_EQ(table->GetIndexByID(9), 2);
+    EXPECT_EQ(table->GetIndexByID(4), -1);
+    EXPECT_EQ(table->GetIndexByIDUsingTraverse(9), 2);
+    apply(db, updateRow("Whiteboard", 5, "Color", 7));
+    EXPECT_EQ(static_cast<Whiteboard*>(table->GetEntityByID(5))->Color(), 7);
+    apply(db, removeRow("Whiteboard", 4)); // not there: nothing, no error
+    apply(db, clearTable("Whiteboard"));
+    EXPECT_EQ(table->count(), 0);
+    EXPECT_EQ(db.DefaultRoom()->WhiteboardList()->count(), 0);
+}
+
+struct KeyCase {
+    const char* name;
+    Value groupID;
+    int joinsGroup; // 0: none
+    const char* error;
+};
+
+TEST_F(Tables, ForeignKeysOfZeroNullAndTextOnWhateverFieldArrives) {
+    const KeyCase cases[] = {
+        {"text", "3", 3, nullptr},
+        {"a number, held as its text", 2, 2, nullptr},
+        {"null", Value::null(), 0, nullptr},
+        {"absent", Value(), 0, nullptr},
+        {"zero", 0, 0, nullptr},
+        {"zero as text", "0", 0, nullptr},
+        {"negative", -4, 0, nullptr},
+        {"empty text", "", 0, nullptr},
+        {"no number", "abc", 0, "Unable to find Parent for Group_RoomMember.GroupID=abc"},
+        {"no such group", "7", 0, "Unable to find Parent for Group_RoomMember.GroupID=7"},
+    };
+    int id = 100;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value record = rec({{"ID", ++id}, {"RoomMemberID", 0}});
+        if (!c.groupID.isUndefined())
+            record.set("GroupID", c.groupID);
+        const QString error = fails(addRow("Group_RoomMember", record));
+        EXPECT_EQ(error, c.error ? QString::fromLatin1(c.error) : QStringLiteral("(no error)"));
+        auto* link = row<Group_RoomMember>(db, "Group_RoomMember", id);
+        ASSERT_EQ(link != nullptr, c.error == nullptr);
+        if (!link)
+            continue;
+        EXPECT_EQ(link->Group() ? link->Group()->ID() : 0, c.joinsGroup);
+        EXPECT_EQ(link->RoomMember(), nullptr);
+        if (c.joinsGroup)
+            EXPECT_EQ(row<Group>(db, "Group", c.joinsGroup)->Group_RoomMemberList()->rows().back().get(), link);
+    }
+    EXPECT_EQ(row<Group_RoomMember>(db, "Group_RoomMember", 102)->GroupID(), QStringLiteral("2"));
+    EXPECT_TRUE(row<Group_RoomMember>(db, "Group_RoomMember", 103)->GroupID().isNull());
+}
+
+TEST_F(Tables, PlainFieldsNamedLikeKeysLinkNothing) {
+    apply(db, addRow("Room", rec({{"ID", 2}, {"PermissionsID", 5}, {"SettingsID", 1}})));
+    auto* room = row<Room>(db, "Room", 2);
+    EXPECT_EQ(room->PermissionsID(), 5);
+    EXPECT_EQ(ids(row<Settings>(db, "Settings", 1)->RoomList()), (QList<int>{1, 2}));
+    EXPECT_FALSE(isForeignKey(u"PermissionsID"));
+    EXPECT_FALSE(isForeignKey(u"ID"));
+    EXPECT_FALSE(isForeignKey(u"RoomMemberid"));
+    EXPECT_TRUE(isForeignKey(u"FMSStreamID"));
+}
+
+TEST_F(Tables, AMissingParentFailsAndKeepsTheLinksAlreadyMade) {
+    // RoomMemberID comes first in the record, so the member's list already holds the row.
+    const QString error = fails(addRow(
+        "Speaker", rec({{"ID", 9}, {"RoomMemberID", 12}, {"SpeakersQueueID", 4}, {"SpeakerPosition", 0}})));
+    EXPECT_EQ(error, QStringLiteral("Unable to find Parent for Speaker.SpeakersQueueID=4"));
+    EXPECT_EQ(db.SpeakerList()->GetEntityByID(9), nullptr);
+    auto* cid = row<RoomMember>(db, "RoomMember", 12);
+    ASSERT_EQ(ids(cid->SpeakerList()), (QList<int>{9, 2})) << "position 0 before 2";
+    auto* orphan = cid->SpeakerList()->rowAt<Speaker>(0);
+    EXPECT_EQ(orphan->RoomMember(), cid);
+    EXPECT_EQ(orphan->HXAPI(), nullptr) << "no Setup";
+    EXPECT_TRUE(cid->IsSpeaking()) << "the link's report counts";
+}
+
+TEST_F(Tables, AParentWithoutAListForTheRowFails) {
+    const QString error = fails(addRow("Room", rec({{"ID", 3}, {"WhiteboardID", 1}})));
+    EXPECT_EQ(error, QStringLiteral("Unable to find Whiteboard.RoomList"));
+    EXPECT_EQ(db.RoomList()->GetEntityByID(3), nullptr);
+}
+
+TEST_F(Tables, UpdateOfAMissingRowFailsAndChangesNothing) {
+    EXPECT_EQ(fails(updateRow("TextMessage", 42, "Message", "hi")),
+              QStringLiteral("Unable to find TextMessage with ID 42 to set property [Message] = [hi]"));
+    EXPECT_EQ(fails(updateRow("Speaker", 0, "SpeakerPosition", 2.5)),
+              QStringLiteral("Unable to find Speaker with ID 0 to set property [SpeakerPosition] = [2.5]"));
+}
+
+TEST_F(Tables, UpdateOfAKeyToAMissingParentLeavesTheRowOutOfBothLists) {
+    auto* line = row<TextMessage>(db, "TextMessage", 1);
+    EXPECT_EQ(fails(updateRow("TextMessage", 1, "ChatChannelID", 9)),
+              QStringLiteral("Unable to find Parent for TextMessage.ChatChannelID=9"));
+    EXPECT_EQ(line->ChatChannelID(), 9);
+    EXPECT_EQ(line->DynamicObj()["ChatChannelID"], Value(9));
+    EXPECT_EQ(line->ChatChannel(), nullptr);
+    EXPECT_EQ(ids(db.DefaultChatChannel()->TextMessageList()), QList<int>{2});
+    EXPECT_EQ(db.TextMessageList()->GetEntityByID(1), line);
+}
+
+TEST_F(Tables, ASealedQueueTakesNoUndeclaredFieldAndOpensNoStream) {
+    EXPECT_EQ(fails(addRow("SpeakersQueue", rec({{"ID", 3}, {"FMSStreamID", 1}, {"RoomID", 1}}))),
+              QStringLiteral("Cannot create property RoomID on SpeakersQueue."));
+    EXPECT_EQ(db.SpeakersQueueList()->GetEntityByID(3), nullptr);
+    EXPECT_EQ(ids(row<FMSStream>(db, "FMSStream", 1)->SpeakersQueueList()), QList<int>{1}) << "failed before linking";
+    EXPECT_TRUE(owner.log.isEmpty());
+    EXPECT_EQ(fails(updateRow("SpeakersQueue", 1, "Color", 1)),
+              QStringLiteral("Cannot create property Color on SpeakersQueue."));
+    EXPECT_FALSE(db.DefaultSpeakersQueue()->DynamicObj().contains("Color"));
+    // An open row keeps the field aside, without reports.
+    auto* room = db.DefaultRoom();
+    int reports = 0;
+    room->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {&reports, "n"},
+                           [&reports](platform::Event&) { ++reports; });
+    apply(db, updateRow("Room", 1, "Color", 1));
+    EXPECT_EQ(room->field("Color"), Value(1));
+    EXPECT_EQ(room->undeclaredFields(), QStringList{"Settings"} + QStringList{"Color"});
+    EXPECT_EQ(reports, 0);
+}
+
+TEST_F(Tables, AFieldGivenAValueItsTypeCannotTakeFails) {
+    EXPECT_EQ(fails(addRow("TextMessage", rec({{"ID", 8}, {"Time", 5}}))),
+              QStringLiteral("Type Coercion failed: cannot convert 5 to Date for TextMessage.Time"));
+    EXPECT_EQ(db.TextMessageList()->GetEntityByID(8), nullptr);
+    EXPECT_EQ(fails(updateRow("TextMessage", 1, "Time", "yesterday")),
+              QStringLiteral("Type Coercion failed: cannot convert yesterday to Date for TextMessage.Time"));
+    EXPECT_EQ(fails(updateRow("TextMessage", 1, "ChatChannel", rec({{"ID", 1}}))),
+              QStringLiteral("Type Coercion failed: cannot convert [object Object] to row for TextMessage.ChatChannel"));
+    EXPECT_EQ(fails(updateRow("Room", 1, "AssetList", Value::array({}))),
+              QStringLiteral("Type Coercion failed: cannot convert  to EntityCollection for Room.AssetList"));
+    EXPECT_EQ(fails(updateRow("Room", 1, "HXAPI", 1)),
+              QStringLiteral("Type Coercion failed: cannot convert 1 to reserved field for Room.HXAPI"));
+    EXPECT_EQ(fails(addRow("Asset", rec({{"ID", 8}}))), QStringLiteral("(no error)"));
+    EXPECT_EQ(fails({"Asset", "9", Value::null(), Value(9)}), QStringLiteral("A Asset row is made from a record, not from 9"));
+    EXPECT_EQ(row<TextMessage>(db, "TextMessage", 1)->Time(), QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
+}
+
+TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {
+    EntityCollection* speakers = db.DefaultSpeakersQueue()->SpeakerList();
+    QAbstractItemModelTester tester(speakers, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy moved(speakers, &QAbstractItemModel::rowsMoved);
+    std::vector<std::pair<int, int>> moves;
+    speakers->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "moves"}, [&moves](platform::Event& e) {
+        auto& c = static_cast<CollectionChangeEvent&>(e);
+        if (c.kind == CollectionChangeEvent::Kind::Move)
+            moves.push_back({c.oldLocation, c.location});
+    });
+    apply(db, addRow("Speaker", rec({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
+    EXPECT_EQ(ids(speakers), (QList<int>{1, 3, 2}));
+    apply(db, updateRow("Speaker", 1, "SpeakerPosition", 5));
+    EXPECT_EQ(ids(speakers), (QList<int>{3, 2, 1}));
+    apply(db, updateRow("Speaker", 2, "SpeakerPosition", -1));
+    EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
+    apply(db, updateRow("Speaker", 2, "SpeakerPosition", 0)); // still first: no move
+    EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
+    apply(db, updateRow("Speaker", 3, "SpeakerPosition", 0)); // equal: after the rows already there
+    EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}, {1, 0}}));
+    EXPECT_EQ(moved.count(), 2);
+    // The member's own list follows too.
+    EXPECT_EQ(ids(row<RoomMember>(db, "RoomMember", 10)->SpeakerList()), QList<int>{3});
+}
+
+TEST(Members, IsSpeakingFollowsPositionZeroAcrossQueues) {
+    FakeOwner owner;
+    RoomState db(&owner);
+    apply(db, smallRoomKeyFrame());
+    apply(db, clearTable("Speaker"));
+    apply(db, addRow("Speaker", rec({{"ID", 1}, {"SpeakersQueueID", 1}, {"RoomMemberID", 12}, {"SpeakerPosition", 2}})));
+    apply(db, addRow("Speaker", rec({{"ID", 2}, {"SpeakersQueueID", 2}, {"RoomMemberID", 12}, {"SpeakerPosition", 0}})));
+    auto* cid = row<RoomMember>(db, "RoomMember", 12);
+    EXPECT_TRUE(cid->IsSpeaking());
+    apply(db, updateRow("Speaker", 2, "SpeakerPosition", 1));
+    EXPECT_FALSE(cid->IsSpeaking());
+}
+
+TEST(Members, LiveSupportChannelIsTheFirstSupporteeLinks) {
+    FakeOwner owner;
+    RoomState db(&owner);
+    apply(db, smallRoomKeyFrame());
+    auto* ann = row<RoomMember>(db, "RoomMember", 10);
+    apply(db, addRow("RoomMember_ChatChannel", rec({{"ID", 2}, {"RoomMemberID", 10}, {"ChatChannelID", 2},
+                                                    {"Type", "Supporter"}})));
+    EXPECT_EQ(ann->LiveSupportChatChannel(), nullptr);
+    apply(db, addRow("RoomMember_ChatChannel", rec({{"ID", 3}, {"RoomMemberID", 10}, {"ChatChannelID", 1},
+                                                    {"Type", "Supportee"}})));
+    EXPECT_EQ(ann->LiveSupportChatChannel(), db.DefaultChatChannel());
+    apply(db, updateRow("RoomMember_ChatChannel", 2, "Type", "Supportee"));
+    EXPECT_EQ(ann->LiveSupportChatChannel()->ID(), 2) << "the first in list order";
+    apply(db, clearTable("RoomMember_ChatChannel"));
+    EXPECT_EQ(ann->LiveSupportChatChannel(), nullptr);
+}
+
+// ---- the order of the change reports ---------------------------------------------------------------
+
+// Records the reports of the rows it is given at their making, and of the lists it watches.
+class Journal {
+public:
+    void watchRow(EntityBase* row) {
+        row->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, "row"}, [this, row](platform::Event& e) {
+            lines << QStringLiteral("%1%2.%3").arg(row->tableName()).arg(row->ID()).arg(
+                         static_cast<platform::PropertyChangeEvent&>(e).property);
+        });
+    }
+    void watchList(EntityCollection* list, const QString& label) {
+        list->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, label.toUtf8()},
+                               [this, label](platform::Event& e) {
+                                   auto& c = static_cast<CollectionChangeEvent&>(e);
+                                   QString line = label + QLatin1Char(' ') + QLatin1String(kindName(c.kind));
+                                   if (c.kind == CollectionChangeEvent::Kind::Update)
+                                       line += QLatin1Char(' ') + c.property;
+                                   else if (c.kind != CollectionChangeEvent::Kind::Refresh)
+                                       line += QLatin1Char(' ') + QString::number(c.location);
+                                   lines << line;
+                               });
+    }
+    QStringList take() { return std::exchange(lines, {}); }
+
+    QStringList lines;
+};
+
+class JournalBroker : public DataModelObjectBroker {
+public:
+    explicit JournalBroker(Journal* journal) : m_journal(journal) {}
+    std::shared_ptr<EntityBase> CreateEntity(const QString& tableName) override {
+        auto row = DataModelObjectBroker::CreateEntity(tableName);
+        if (tableName == QLatin1String("TextMessage"))
+            m_journal->watchRow(row.get());
+        return row;
+    }
+
+private:
+    Journal* m_journal;
+};
+
+TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
+    Journal journal;
+    FakeOwner owner;
+    RoomState db(&owner, std::make_shared<JournalBroker>(&journal));
+    apply(db, smallRoomKeyFrame());
+    journal.watchList(db.TextMessageList(), "table");
+    journal.watchList(row<ChatChannel>(db, "ChatChannel", 1)->TextMessageList(), "channel1");
+    journal.watchList(row<ChatChannel>(db, "ChatChannel", 2)->TextMessageList(), "channel2");
+    journal.watchList(row<RoomMember>(db, "RoomMember", 11)->TextMessageList(), "bob");
+    journal.take();
+
+    apply(db, addRow("TextMessage", rec({{"ID", 3}, {"Message", "m"}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
+    EXPECT_EQ(journal.take(), (QStringList{
+                                  // the fields, in the record's order
+                                  "TextMessage3.ID", "TextMessage3.Message", "TextMessage3.ChatChannelID",
+                                  "TextMessage3.RoomMemberID",
+                                  // linked to the channel: the parent field, then the channel's list
+                                  "TextMessage3.ChatChannel", "channel1 add 2", "channel1 refresh",
+                                  // linked to the member; the channel's list already holds the row
+                                  "TextMessage3.RoomMember", "channel1 update RoomMember", "bob add 1", "bob refresh",
+                                  // appended to its table, then set up
+                                  "table add 2", "TextMessage3.HXAPI", "channel1 update HXAPI", "bob update HXAPI",
+                                  "table update HXAPI"}));
+
+    apply(db, updateRow("TextMessage", 3, "ChatChannelID", 2));
+    EXPECT_EQ(journal.take(),
+              (QStringList{// unlinked from channel 1
+                           "TextMessage3.ChatChannel", "channel1 update ChatChannel", "bob update ChatChannel",
+                           "table update ChatChannel", "channel1 remove 2", "channel1 refresh",
+                           // the key itself
+                           "TextMessage3.ChatChannelID", "bob update ChatChannelID", "table update ChatChannelID",
+                           // linked to channel 2
+                           "TextMessage3.ChatChannel", "bob update ChatChannel", "table update ChatChannel",
+                           "channel2 add 0", "channel2 refresh"}));
+
+    apply(db, removeRow("TextMessage", 3));
+    EXPECT_EQ(journal.take(),
+              (QStringList{// destroyed before its table reports it removed
+                           "TextMessage3.HXAPI", "bob update HXAPI", "table update HXAPI", "channel2 update HXAPI",
+                           "table remove 2",
+                           // then unlinked from its parents, in the keys' order
+                           "TextMessage3.ChatChannel", "bob update ChatChannel", "channel2 update ChatChannel",
+                           "channel2 remove 0", "channel2 refresh", "TextMessage3.RoomMember", "bob update RoomMember",
+                           "bob remove 1", "bob refresh"}));
+}
+
+} // namespace
