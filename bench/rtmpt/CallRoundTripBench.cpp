@@ -39,7 +39,9 @@ void roundTrip(benchmark::State& state, const QString& scheme) {
         return;
     }
     const quint16 port = server.port();
-    AddressResolver::Scope resolver([port](const QString& h, quint16) { return AddressResolver::Endpoint{h, port}; });
+    AddressResolver::Scope resolver([port](const QString& h, quint16) {
+        return AddressResolver::Endpoint{h, port};
+    });
     NetConnection nc;
     nc.setTransportFactory([](const QString& s) -> ClientTransport* {
         return s == "rtmpt" ? new RtmptTransport : NetConnection::defaultTransport(s);
@@ -56,7 +58,9 @@ void roundTrip(benchmark::State& state, const QString& scheme) {
     const QString payload(int(state.range(0)), 'x');
     for (auto _ : state) {
         bool answered = false;
-        nc.call("echo", Responder{[&](const amf::Value&) { answered = true; }, [&](const amf::Value&) { answered = true; }},
+        nc.call("echo",
+                Responder{[&](const amf::Value&) { answered = true; },
+                          [&](const amf::Value&) { answered = true; }},
                 {payload});
         if (!spin([&] { return answered; })) {
             state.SkipWithError("no answer");
@@ -68,8 +72,12 @@ void roundTrip(benchmark::State& state, const QString& scheme) {
     spin([&] { return server.clients().isEmpty(); }, 2000);
 }
 
-void BM_CallRoundTripRtmpt(benchmark::State& state) { roundTrip(state, "rtmpt"); }
-void BM_CallRoundTripRtmp(benchmark::State& state) { roundTrip(state, "rtmp"); }
+void BM_CallRoundTripRtmpt(benchmark::State& state) {
+    roundTrip(state, "rtmpt");
+}
+void BM_CallRoundTripRtmp(benchmark::State& state) {
+    roundTrip(state, "rtmp");
+}
 
 BENCHMARK(BM_CallRoundTripRtmpt)->Arg(16)->Arg(16 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CallRoundTripRtmp)->Arg(16)->Arg(16 * 1024)->Unit(benchmark::kMicrosecond)->UseRealTime();

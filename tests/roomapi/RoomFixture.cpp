@@ -44,11 +44,11 @@ RowEvent updateRow(const QString& table, int id, const QString& key, const Value
     return {table, QString::number(id), key, value};
 }
 
-void apply(RoomState& db, const RowEvent& e) { db.UpdateState(0, e.table, e.id, e.key, e.value); }
+void feed(RoomState& db, const RowEvent& e) { db.UpdateState(0, e.table, e.id, e.key, e.value); }
 
-void apply(RoomState& db, const std::vector<RowEvent>& events) {
+void feed(RoomState& db, const std::vector<RowEvent>& events) {
     for (const RowEvent& e : events)
-        apply(db, e);
+        feed(db, e);
 }
 
 std::vector<RowEvent> smallRoomKeyFrame() {

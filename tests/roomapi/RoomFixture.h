@@ -64,8 +64,8 @@ RowEvent addRow(const QString& table, const Value& record);
 RowEvent removeRow(const QString& table, int id);
 RowEvent updateRow(const QString& table, int id, const QString& key, const Value& value);
 
-void apply(roomapi::RoomState& db, const RowEvent& event);
-void apply(roomapi::RoomState& db, const std::vector<RowEvent>& events);
+void feed(roomapi::RoomState& db, const RowEvent& event);
+void feed(roomapi::RoomState& db, const std::vector<RowEvent>& events);
 
 // A small room: a key frame for all 18 tables (clears, then the rows), with member 10 as the user.
 std::vector<RowEvent> smallRoomKeyFrame();

@@ -14,7 +14,7 @@ class SmallRoom : public ::testing::Test {
 protected:
     void SetUp() override {
         owner.setRoomMemberID(10);
-        apply(db, smallRoomKeyFrame());
+        feed(db, smallRoomKeyFrame());
     }
     template <class T> T* get(const char* table, int id) { return row<T>(db, QString::fromLatin1(table), id); }
 
@@ -110,7 +110,7 @@ TEST_F(SmallRoom, RowEventsKeepTablesListsAndDerivedFieldsInStep) {
     const std::vector<RowEvent> events = smallRoomEvents();
     auto run = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
-            apply(db, events[i]);
+            feed(db, events[i]);
     };
 
     run(0, 4); // Eve joins, greets and moves to position 1
@@ -178,7 +178,7 @@ TEST_F(SmallRoom, RowEventsKeepTablesListsAndDerivedFieldsInStep) {
 }
 
 TEST_F(SmallRoom, ClearEmptiesEveryTableChildrenFirstAndResetsDerivedRows) {
-    apply(db, smallRoomEvents());
+    feed(db, smallRoomEvents());
     auto* queue = get<SpeakersQueue>("SpeakersQueue", 1);
     auto* ann = db.Me();
     std::vector<QString> cleared;
@@ -217,13 +217,13 @@ TEST_F(SmallRoom, ClearEmptiesEveryTableChildrenFirstAndResetsDerivedRows) {
 
     owner.setRoomMemberID(-1);
     EXPECT_EQ(db.Me(), nullptr);
-    apply(db, smallRoomKeyFrame()); // the tables take rows again
+    feed(db, smallRoomKeyFrame()); // the tables take rows again
     EXPECT_EQ(db.SpeakersQueueList()->count(), 2);
     EXPECT_EQ(db.Me(), nullptr);
 }
 
 TEST_F(SmallRoom, ClearingTheSpeakerTableEmptiesQueuesAndMembersLastAddedFirst) {
-    apply(db, addRow("Speaker", Value::object({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10},
+    feed(db, addRow("Speaker", Value::object({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10},
                                                 {"SpeakerPosition", 1}})));
     std::vector<int> left;
     get<SpeakersQueue>("SpeakersQueue", 1)
@@ -233,7 +233,7 @@ TEST_F(SmallRoom, ClearingTheSpeakerTableEmptiesQueuesAndMembersLastAddedFirst) 
             if (c.kind == CollectionChangeEvent::Kind::Remove)
                 left.push_back(c.items[0]->ID());
         });
-    apply(db, clearTable("Speaker"));
+    feed(db, clearTable("Speaker"));
     EXPECT_EQ(left, (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(db.SpeakerList()->count(), 0);
     for (int member : {10, 11, 12})
@@ -244,7 +244,7 @@ TEST_F(SmallRoom, ClearingTheSpeakerTableEmptiesQueuesAndMembersLastAddedFirst) 
 
 TEST_F(SmallRoom, RemovedRowsStayReachableAndLinked) {
     auto* bob = get<RoomMember>("RoomMember", 11);
-    apply(db, removeRow("RoomMember", 11));
+    feed(db, removeRow("RoomMember", 11));
     // The member's speaker, cursor and chat line stay in their tables, still pointing at it.
     auto* speaker = get<Speaker>("Speaker", 1);
     EXPECT_EQ(speaker->RoomMember(), bob);
@@ -252,13 +252,13 @@ TEST_F(SmallRoom, RemovedRowsStayReachableAndLinked) {
     EXPECT_EQ(ids(bob->SpeakerList()), QList<int>{1});
     EXPECT_EQ(bob->HXAPI(), nullptr);
     // Removing the speaker now unlinks it from its queue; the gone member's list keeps it.
-    apply(db, removeRow("Speaker", 1));
+    feed(db, removeRow("Speaker", 1));
     EXPECT_EQ(speaker->RoomMember(), nullptr);
     EXPECT_EQ(ids(db.DefaultSpeakersQueue()->SpeakerList()), QList<int>{2});
     EXPECT_EQ(ids(bob->SpeakerList()), QList<int>{1});
     // Me keeps its row when the row leaves its table.
     auto* ann = db.Me();
-    apply(db, removeRow("RoomMember", 10));
+    feed(db, removeRow("RoomMember", 10));
     EXPECT_EQ(db.Me(), ann);
     EXPECT_EQ(db.GetMyRoomMember(), nullptr);
 }
@@ -267,11 +267,11 @@ TEST(RoomStateMe, FoundByTheFirstRowEventAfterBothTheIDAndTheRowExist) {
     FakeOwner owner;
     RoomState db(&owner);
     EXPECT_EQ(db.Me(), nullptr);
-    apply(db, addRow("RoomMember", Value::object({{"ID", 7}, {"Name", "Ann"}})));
+    feed(db, addRow("RoomMember", Value::object({{"ID", 7}, {"Name", "Ann"}})));
     EXPECT_EQ(db.Me(), nullptr) << "ID 0 names no member";
     owner.setRoomMemberID(8);
     EXPECT_EQ(db.Me(), nullptr);
-    apply(db, addRow("RoomMember", Value::object({{"ID", 8}, {"Name", "Bea"}})));
+    feed(db, addRow("RoomMember", Value::object({{"ID", 8}, {"Name", "Bea"}})));
     EXPECT_EQ(db.Me()->Name(), QStringLiteral("Bea")) << "the row event that brought the row";
     owner.setRoomMemberID(7);
     EXPECT_EQ(db.Me()->Name(), QStringLiteral("Ann")) << "the ID's arrival, the row being there";
@@ -279,8 +279,8 @@ TEST(RoomStateMe, FoundByTheFirstRowEventAfterBothTheIDAndTheRowExist) {
 
     owner.setRoomMemberID(9);
     EXPECT_EQ(db.Me(), nullptr);
-    apply(db, addRow("RoomMember", Value::object({{"ID", 9}})));
-    apply(db, removeRow("RoomMember", 9));
+    feed(db, addRow("RoomMember", Value::object({{"ID", 9}})));
+    feed(db, removeRow("RoomMember", 9));
     EXPECT_EQ(db.Me()->ID(), 9) << "found before the removal, kept after it";
 }
 
@@ -290,9 +290,9 @@ TEST(RoomStateMe, LookupRunsAfterEveryEventOfAKnownTableOnly) {
     owner.setRoomMemberID(2);
     db.RoomMemberList()->AddEntity(Value::object({{"ID", 2}})); // straight into the table: no lookup
     ASSERT_EQ(db.Me(), nullptr);
-    apply(db, {"Permissions", Value("2"), Value::null(), Value::null()});
+    feed(db, {"Permissions", Value("2"), Value::null(), Value::null()});
     EXPECT_EQ(db.Me(), nullptr) << "a table outside the 18 runs no lookup";
-    apply(db, {"RoomMember", Value("2"), Value(QStringLiteral("Name")), Value::null()});
+    feed(db, {"RoomMember", Value("2"), Value(QStringLiteral("Name")), Value::null()});
     EXPECT_EQ(db.Me()->ID(), 2) << "a record that changes nothing still looks Me up";
     EXPECT_TRUE(db.Me()->Name().isNull());
 }
@@ -300,8 +300,8 @@ TEST(RoomStateMe, LookupRunsAfterEveryEventOfAKnownTableOnly) {
 TEST(RoomStateDerivedRows, GroupsAreToldApartByPositionInTheirTable) {
     FakeOwner owner;
     RoomState db(&owner);
-    apply(db, addRow("Group", Value::object({{"ID", 8}, {"Name", "Participants"}})));
-    apply(db, addRow("Group", Value::object({{"ID", 3}, {"Name", "Administrators"}})));
+    feed(db, addRow("Group", Value::object({{"ID", 8}, {"Name", "Participants"}})));
+    feed(db, addRow("Group", Value::object({{"ID", 3}, {"Name", "Administrators"}})));
     EXPECT_EQ(db.AdministratorGroup()->ID(), 8);
     EXPECT_EQ(db.ModeratorGroup()->ID(), 3);
     EXPECT_EQ(db.ParticipantGroup(), nullptr);
@@ -309,11 +309,11 @@ TEST(RoomStateDerivedRows, GroupsAreToldApartByPositionInTheirTable) {
     int reports = 0;
     db.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {&reports, "n"},
                         [&reports](platform::Event&) { ++reports; });
-    apply(db, removeRow("Group", 8));
+    feed(db, removeRow("Group", 8));
     EXPECT_EQ(db.AdministratorGroup()->ID(), 3);
     EXPECT_EQ(db.ModeratorGroup(), nullptr);
     EXPECT_EQ(reports, 2);
-    apply(db, updateRow("Group", 3, "Name", "Admins"));
+    feed(db, updateRow("Group", 3, "Name", "Admins"));
     EXPECT_EQ(reports, 2) << "same rows, no report";
 }
 

@@ -28,11 +28,11 @@ class Tables : public ::testing::Test {
 protected:
     void SetUp() override {
         owner.setRoomMemberID(10);
-        apply(db, smallRoomKeyFrame());
+        feed(db, smallRoomKeyFrame());
         owner.log.clear();
     }
     QString fails(const RowEvent& e) {
-        return errorOf([&] { apply(db, e); });
+        return errorOf([&] { feed(db, e); });
     }
 
     FakeOwner owner;
@@ -68,29 +68,30 @@ TEST_F(Tables, NullPatternsOfTheRowEventDecideTheEffect) {
         SCOPED_TRACE(c.name);
         FakeOwner o;
         RoomState room(&o);
-        apply(room, addRow("Room", rec({{"ID", 1}, {"HandPollEnabled", true}})));
+        feed(room, addRow("Room", rec({{"ID", 1}, {"HandPollEnabled", true}})));
         room.UpdateState(7, "Room", c.id, c.key, c.value);
         EXPECT_EQ(room.RoomList()->count(), c.rows);
-        if (auto* r = room.RoomList()->GetEntityByID(1))
+        if (auto* r = room.RoomList()->GetEntityByID(1)) {
             EXPECT_EQ(static_cast<Room*>(r)->HandPollEnabled(), c.handPoll);
+        }
     }
 }
 
 TEST_F(Tables, AddTakesTheRowsOwnIDAndTablesOutsideTheEighteenAreIgnored) {
-    apply(db, {"Asset", "99", Value::null(), rec({{"ID", 7}, {"RoomID", 1}})});
+    feed(db, {"Asset", "99", Value::null(), rec({{"ID", 7}, {"RoomID", 1}})});
     EXPECT_NE(db.AssetList()->GetEntityByID(7), nullptr);
     EXPECT_EQ(db.AssetList()->GetEntityByID(99), nullptr);
     for (const RowEvent& e : {clearTable("Permissions"), addRow("Permissions", rec({{"ID", 1}})),
                               updateRow("Permissions", 1, "X", 1), removeRow("Permissions", 1)})
-        EXPECT_NO_THROW(apply(db, e));
+        EXPECT_NO_THROW(feed(db, e));
     EXPECT_EQ(db.GetCollection("Permissions"), nullptr);
     EXPECT_EQ(db.GetCollection(QString()), nullptr);
 }
 
 TEST_F(Tables, RowsThatArriveOutOfIDOrderAreFoundAndCleared) {
-    apply(db, clearTable("Whiteboard"));
+    feed(db, clearTable("Whiteboard"));
     for (int id : {5, 3, 9})
-        apply(db, addRow("Whiteboard", rec({{"ID", id}, {"RoomID", 1}})));
+        feed(db, addRow("Whiteboard", rec({{"ID", id}, {"RoomID", 1}})));
     EntityCollection* table = db.WhiteboardList();
     EXPECT_EQ(table->GetIndexByIDUsingBinarySearch(5), -1) << "the search assumes ascending IDs";
     EXPECT_EQ(table->GetIndexByID(5), 0);
@@ -98,10 +99,10 @@ TEST_F(Tables, RowsThatArriveOutOfIDOrderAreFoundAndCleared) {
     EXPECT_EQ(table->GetIndexByID(9), 2);
     EXPECT_EQ(table->GetIndexByID(4), -1);
     EXPECT_EQ(table->GetIndexByIDUsingTraverse(9), 2);
-    apply(db, updateRow("Whiteboard", 5, "Color", 7));
+    feed(db, updateRow("Whiteboard", 5, "Color", 7));
     EXPECT_EQ(static_cast<Whiteboard*>(table->GetEntityByID(5))->Color(), 7);
-    apply(db, removeRow("Whiteboard", 4)); // not there: nothing, no error
-    apply(db, clearTable("Whiteboard"));
+    feed(db, removeRow("Whiteboard", 4)); // not there: nothing, no error
+    feed(db, clearTable("Whiteboard"));
     EXPECT_EQ(table->count(), 0);
     EXPECT_EQ(db.DefaultRoom()->WhiteboardList()->count(), 0);
 }
@@ -140,15 +141,16 @@ TEST_F(Tables, ForeignKeysOfZeroNullAndTextOnWhateverFieldArrives) {
             continue;
         EXPECT_EQ(link->Group() ? link->Group()->ID() : 0, c.joinsGroup);
         EXPECT_EQ(link->RoomMember(), nullptr);
-        if (c.joinsGroup)
+        if (c.joinsGroup) {
             EXPECT_EQ(row<Group>(db, "Group", c.joinsGroup)->Group_RoomMemberList()->rows().back().get(), link);
+        }
     }
     EXPECT_EQ(row<Group_RoomMember>(db, "Group_RoomMember", 102)->GroupID(), QStringLiteral("2"));
     EXPECT_TRUE(row<Group_RoomMember>(db, "Group_RoomMember", 103)->GroupID().isNull());
 }
 
 TEST_F(Tables, PlainFieldsNamedLikeKeysLinkNothing) {
-    apply(db, addRow("Room", rec({{"ID", 2}, {"PermissionsID", 5}, {"SettingsID", 1}})));
+    feed(db, addRow("Room", rec({{"ID", 2}, {"PermissionsID", 5}, {"SettingsID", 1}})));
     auto* room = row<Room>(db, "Room", 2);
     EXPECT_EQ(room->PermissionsID(), 5);
     EXPECT_EQ(ids(row<Settings>(db, "Settings", 1)->RoomList()), (QList<int>{1, 2}));
@@ -210,7 +212,7 @@ TEST_F(Tables, ASealedQueueTakesNoUndeclaredFieldAndOpensNoStream) {
     int reports = 0;
     room->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {&reports, "n"},
                            [&reports](platform::Event&) { ++reports; });
-    apply(db, updateRow("Room", 1, "Color", 1));
+    feed(db, updateRow("Room", 1, "Color", 1));
     EXPECT_EQ(room->field("Color"), Value(1));
     EXPECT_EQ(room->undeclaredFields(), QStringList{"Settings"} + QStringList{"Color"});
     EXPECT_EQ(reports, 0);
@@ -243,15 +245,15 @@ TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {
         if (c.kind == CollectionChangeEvent::Kind::Move)
             moves.push_back({c.oldLocation, c.location});
     });
-    apply(db, addRow("Speaker", rec({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
+    feed(db, addRow("Speaker", rec({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
     EXPECT_EQ(ids(speakers), (QList<int>{1, 3, 2}));
-    apply(db, updateRow("Speaker", 1, "SpeakerPosition", 5));
+    feed(db, updateRow("Speaker", 1, "SpeakerPosition", 5));
     EXPECT_EQ(ids(speakers), (QList<int>{3, 2, 1}));
-    apply(db, updateRow("Speaker", 2, "SpeakerPosition", -1));
+    feed(db, updateRow("Speaker", 2, "SpeakerPosition", -1));
     EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
-    apply(db, updateRow("Speaker", 2, "SpeakerPosition", 0)); // still first: no move
+    feed(db, updateRow("Speaker", 2, "SpeakerPosition", 0)); // still first: no move
     EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
-    apply(db, updateRow("Speaker", 3, "SpeakerPosition", 0)); // equal: after the rows already there
+    feed(db, updateRow("Speaker", 3, "SpeakerPosition", 0)); // equal: after the rows already there
     EXPECT_EQ(ids(speakers), (QList<int>{2, 3, 1}));
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}, {1, 0}}));
     EXPECT_EQ(moved.count(), 2);
@@ -262,30 +264,30 @@ TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {
 TEST(Members, IsSpeakingFollowsPositionZeroAcrossQueues) {
     FakeOwner owner;
     RoomState db(&owner);
-    apply(db, smallRoomKeyFrame());
-    apply(db, clearTable("Speaker"));
-    apply(db, addRow("Speaker", rec({{"ID", 1}, {"SpeakersQueueID", 1}, {"RoomMemberID", 12}, {"SpeakerPosition", 2}})));
-    apply(db, addRow("Speaker", rec({{"ID", 2}, {"SpeakersQueueID", 2}, {"RoomMemberID", 12}, {"SpeakerPosition", 0}})));
+    feed(db, smallRoomKeyFrame());
+    feed(db, clearTable("Speaker"));
+    feed(db, addRow("Speaker", rec({{"ID", 1}, {"SpeakersQueueID", 1}, {"RoomMemberID", 12}, {"SpeakerPosition", 2}})));
+    feed(db, addRow("Speaker", rec({{"ID", 2}, {"SpeakersQueueID", 2}, {"RoomMemberID", 12}, {"SpeakerPosition", 0}})));
     auto* cid = row<RoomMember>(db, "RoomMember", 12);
     EXPECT_TRUE(cid->IsSpeaking());
-    apply(db, updateRow("Speaker", 2, "SpeakerPosition", 1));
+    feed(db, updateRow("Speaker", 2, "SpeakerPosition", 1));
     EXPECT_FALSE(cid->IsSpeaking());
 }
 
 TEST(Members, LiveSupportChannelIsTheFirstSupporteeLinks) {
     FakeOwner owner;
     RoomState db(&owner);
-    apply(db, smallRoomKeyFrame());
+    feed(db, smallRoomKeyFrame());
     auto* ann = row<RoomMember>(db, "RoomMember", 10);
-    apply(db, addRow("RoomMember_ChatChannel", rec({{"ID", 2}, {"RoomMemberID", 10}, {"ChatChannelID", 2},
+    feed(db, addRow("RoomMember_ChatChannel", rec({{"ID", 2}, {"RoomMemberID", 10}, {"ChatChannelID", 2},
                                                     {"Type", "Supporter"}})));
     EXPECT_EQ(ann->LiveSupportChatChannel(), nullptr);
-    apply(db, addRow("RoomMember_ChatChannel", rec({{"ID", 3}, {"RoomMemberID", 10}, {"ChatChannelID", 1},
+    feed(db, addRow("RoomMember_ChatChannel", rec({{"ID", 3}, {"RoomMemberID", 10}, {"ChatChannelID", 1},
                                                     {"Type", "Supportee"}})));
     EXPECT_EQ(ann->LiveSupportChatChannel(), db.DefaultChatChannel());
-    apply(db, updateRow("RoomMember_ChatChannel", 2, "Type", "Supportee"));
+    feed(db, updateRow("RoomMember_ChatChannel", 2, "Type", "Supportee"));
     EXPECT_EQ(ann->LiveSupportChatChannel()->ID(), 2) << "the first in list order";
-    apply(db, clearTable("RoomMember_ChatChannel"));
+    feed(db, clearTable("RoomMember_ChatChannel"));
     EXPECT_EQ(ann->LiveSupportChatChannel(), nullptr);
 }
 
@@ -335,14 +337,14 @@ TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
     Journal journal;
     FakeOwner owner;
     RoomState db(&owner, std::make_shared<JournalBroker>(&journal));
-    apply(db, smallRoomKeyFrame());
+    feed(db, smallRoomKeyFrame());
     journal.watchList(db.TextMessageList(), "table");
     journal.watchList(row<ChatChannel>(db, "ChatChannel", 1)->TextMessageList(), "channel1");
     journal.watchList(row<ChatChannel>(db, "ChatChannel", 2)->TextMessageList(), "channel2");
     journal.watchList(row<RoomMember>(db, "RoomMember", 11)->TextMessageList(), "bob");
     journal.take();
 
-    apply(db, addRow("TextMessage", rec({{"ID", 3}, {"Message", "m"}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
+    feed(db, addRow("TextMessage", rec({{"ID", 3}, {"Message", "m"}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
     EXPECT_EQ(journal.take(), (QStringList{
                                   // the fields, in the record's order
                                   "TextMessage3.ID", "TextMessage3.Message", "TextMessage3.ChatChannelID",
@@ -355,7 +357,7 @@ TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
                                   "table add 2", "TextMessage3.HXAPI", "channel1 update HXAPI", "bob update HXAPI",
                                   "table update HXAPI"}));
 
-    apply(db, updateRow("TextMessage", 3, "ChatChannelID", 2));
+    feed(db, updateRow("TextMessage", 3, "ChatChannelID", 2));
     EXPECT_EQ(journal.take(),
               (QStringList{// unlinked from channel 1
                            "TextMessage3.ChatChannel", "channel1 update ChatChannel", "bob update ChatChannel",
@@ -366,7 +368,7 @@ TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
                            "TextMessage3.ChatChannel", "bob update ChatChannel", "table update ChatChannel",
                            "channel2 add 0", "channel2 refresh"}));
 
-    apply(db, removeRow("TextMessage", 3));
+    feed(db, removeRow("TextMessage", 3));
     EXPECT_EQ(journal.take(),
               (QStringList{// destroyed before its table reports it removed
                            "TextMessage3.HXAPI", "bob update HXAPI", "table update HXAPI", "channel2 update HXAPI",

@@ -305,6 +305,7 @@ void NetConnection::onTransportData(const QByteArray& bytes) {
 }
 
 void NetConnection::handle(const Message& m) {
+    qCDebug(lcRtmp) << "DBG in" << m.type << m.streamId << m.csid << m.timestamp << m.payload.size() << m.payload.left(24).toHex();
     if (isCommand(m)) {
         Command c;
         try {
@@ -560,10 +561,11 @@ void NetConnection::sendCall(const QString& name, double tid, const QList<Value>
     sendCommand(Command{name, tid, Value::null(), args}, 0, csid::Connection);
 }
 
-void NetConnection::sendCommand(const Command& c, quint32 streamId, quint32 chunkStream) {
+void NetConnection::sendCommand(const Command& c, quint32 streamId, quint32 chunkStream,
+                                std::optional<ObjectEncoding> encoding) {
     if (!m_session)
         return;
-    m_session->send(encodeCommand(c, m_encoding, streamId, chunkStream));
+    m_session->send(encodeCommand(c, encoding.value_or(m_encoding), streamId, chunkStream));
     flush();
 }
 

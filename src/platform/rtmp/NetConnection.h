@@ -58,6 +58,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace platform::rtmp {
 
@@ -132,7 +133,10 @@ public:
     ObjectEncoding encoding() const { return m_encoding; }
     bool isServerConnection() const { return m_state == State::Connected; }
     void sendMessage(const Message& m);
-    void sendCommand(const Command& c, quint32 streamId, quint32 chunkStream);
+    // With the connection's encoding, or the one given (stream commands go as AMF0: servers such as
+    // nginx-rtmp read no AMF3 in them).
+    void sendCommand(const Command& c, quint32 streamId, quint32 chunkStream,
+                     std::optional<ObjectEncoding> encoding = std::nullopt);
     void attachStream(quint32 streamId, NetStream* stream);
     void detachStream(quint32 streamId, NetStream* stream);
     void attachSharedObject(SharedObject* so);

@@ -50,7 +50,7 @@ void NetStream::created(quint32 id) {
     if (m_state == State::Closed) {
         // Closed before the server made it: only free it again.
         m_connection->sendCommand(Command{QStringLiteral("deleteStream"), 0, Value::null(), {double(id)}}, 0,
-                                  csid::Connection);
+                                  csid::Connection, ObjectEncoding::Amf0);
         return;
     }
     for (const Pending& p : std::exchange(m_pending, {})) {
@@ -73,7 +73,7 @@ void NetStream::command(const QString& name, const QList<Value>& args) {
             m_pending.append(Pending{true, name, args});
         return;
     }
-    m_connection->sendCommand(Command{name, 0, Value::null(), args}, m_streamId, csid::Stream);
+    m_connection->sendCommand(Command{name, 0, Value::null(), args}, m_streamId, csid::Stream, ObjectEncoding::Amf0);
 }
 
 void NetStream::play(const QString& name, double start, double length, bool reset) {
@@ -142,7 +142,7 @@ void NetStream::close() {
     if (active)
         command(QStringLiteral("closeStream"), {});
     m_connection->sendCommand(Command{QStringLiteral("deleteStream"), 0, Value::null(), {double(m_streamId)}}, 0,
-                              csid::Connection);
+                              csid::Connection, ObjectEncoding::Amf0);
 }
 
 void NetStream::send(const QString& handlerName, const QList<Value>& args) {
@@ -180,7 +180,7 @@ void NetStream::sendMedia(MediaMessage::Kind kind, quint32 timestamp, const QByt
         m_pendingMedia.push_back(MediaMessage{kind, timestamp, body});
         return;
     }
-    m_connection->sendMessage(Message{kind == MediaMessage::Audio ? csid::Audio : csid::Video, timestamp, quint8(kind),
+    m_connection->sendMessage(Message{qEnvironmentVariableIsSet("ONECSID") ? 8u : (kind == MediaMessage::Audio ? csid::Audio : csid::Video), timestamp, quint8(kind),
                                       m_streamId, body});
     if (kind == MediaMessage::Video)
         countFrame();

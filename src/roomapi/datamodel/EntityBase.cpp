@@ -26,12 +26,14 @@ EntityBase::~EntityBase() = default;
 
 void EntityBase::setID(int value) { writeField(this, m_id, value, "ID", &EntityBase::IDChanged); }
 
-void EntityBase::ReadFromObject(const Value& record) {
+void EntityBase::ReadFromObject(const Value& record) { readRecord(record, record.members()); }
+
+void EntityBase::readRecord(const Value& record, const QList<Value::Member>& members) {
     if (!record.hasMembers())
         throw platform::FormatError(
             QStringLiteral("A %1 row is made from a record, not from %2").arg(tableName(), record.toString()));
-    m_dynamicObj = convert::deepCopy(record);
-    for (const auto& [name, value] : record.members())
+    m_dynamicObj = convert::copyRecord(record, members);
+    for (const auto& [name, value] : members)
         assignField(name, value);
 }
 

@@ -128,6 +128,7 @@ private:
     }
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
+    void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);
     void assignField(const QString& name, const platform::amf::Value& value);
     void setRowField(const QString& name, std::shared_ptr<EntityBase> row);
     [[noreturn]] void refuseUndeclared(const QString& name) const;

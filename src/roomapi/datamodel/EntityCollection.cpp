@@ -97,10 +97,11 @@ void EntityCollection::AddEntity(const Value& record) {
     if (!row)
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
     rememberMade(row);
-    row->ReadFromObject(record);
-    for (const QString& key : record.keys())
-        if (isForeignKey(key))
-            linkToParent(*row, key);
+    const QList<Value::Member> members = record.members();
+    row->readRecord(record, members);
+    for (const auto& member : members)
+        if (isForeignKey(member.first))
+            linkToParent(*row, member.first);
     const int position = count();
     insertAt(position, row);
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
@@ -154,25 +155,31 @@ bool namesParent(const Value& v) { return !v.isNullOrUndefined() && !(v.toDouble
 
 } // namespace
 
-EntityCollection* EntityCollection::parentTable(const QString& tableName) const {
-    return m_directory ? m_directory->GetCollection(tableName) : nullptr;
+const EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
+    auto it = m_parentLinks.find(key);
+    if (it == m_parentLinks.end()) {
+        ParentLink link;
+        link.parentName = parentTableOf(key);
+        link.listName = m_tableName + QStringLiteral("List");
+        link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
+        it = m_parentLinks.insert(key, link);
+    }
+    return *it;
 }
 
 void EntityCollection::linkToParent(EntityBase& row, const QString& key) {
     const Value v = row.field(key);
     if (!namesParent(v))
         return;
-    const QString parentName = parentTableOf(key);
-    const EntityCollection* table = parentTable(parentName);
-    const std::shared_ptr<EntityBase> parent = table ? table->entityByID(v.toInt()) : nullptr;
+    const ParentLink& link = parentLink(key);
+    const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') + key +
                               QLatin1Char('=') + v.toString());
-    row.setRowField(parentName, parent);
-    EntityCollection* list = parent->childList(m_tableName + QStringLiteral("List"));
+    row.setRowField(link.parentName, parent);
+    EntityCollection* list = parent->childList(link.listName);
     if (!list)
-        throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + m_tableName +
-                              QStringLiteral("List"));
+        throw platform::Error(QStringLiteral("Unable to find ") + link.parentName + QLatin1Char('.') + link.listName);
     list->addChild(row.shared());
 }
 
@@ -180,13 +187,12 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
     const Value v = row.field(key);
     if (!namesParent(v))
         return;
-    const QString parentName = parentTableOf(key);
-    row.setRowField(parentName, nullptr);
-    const EntityCollection* table = parentTable(parentName);
-    const std::shared_ptr<EntityBase> parent = table ? table->entityByID(v.toInt()) : nullptr;
+    const ParentLink& link = parentLink(key);
+    row.setRowField(link.parentName, nullptr);
+    const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         return;
-    if (EntityCollection* list = parent->childList(m_tableName + QStringLiteral("List")))
+    if (EntityCollection* list = parent->childList(link.listName))
         list->removeChild(row);
 }
 

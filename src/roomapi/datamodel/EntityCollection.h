@@ -75,7 +75,10 @@ public:
     RoomOwner* owner() const { return m_owner.data(); }
 
     // The tables a primary table finds parents in (set by the database).
-    void setDirectory(const TableDirectory* directory) { m_directory = directory; }
+    void setDirectory(const TableDirectory* directory) {
+        m_directory = directory;
+        m_parentLinks.clear();
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -91,7 +94,13 @@ private:
 
     void linkToParent(EntityBase& row, const QString& key);
     void unlinkFromParent(EntityBase& row, const QString& key);
-    EntityCollection* parentTable(const QString& key) const;
+    // What a foreign key of this table's rows leads to, worked out once per key name.
+    struct ParentLink {
+        QString parentName; // the key without "ID"
+        QString listName;   // this table's name with "List"
+        EntityCollection* table = nullptr;
+    };
+    const ParentLink& parentLink(const QString& key);
 
     // The list side of linking: places the row and reports it added, then refreshed.
     void addChild(const std::shared_ptr<EntityBase>& row);
@@ -126,6 +135,7 @@ private:
     // when the table goes (rows of a removed parent and of a failed add keep each other otherwise).
     std::vector<std::weak_ptr<EntityBase>> m_made;
     std::size_t m_madeCompactAt = 1024;
+    QHash<QString, ParentLink> m_parentLinks;
     mutable QHash<int, QByteArray> m_roles;
     mutable QHash<QString, int> m_roleOfField;
 };

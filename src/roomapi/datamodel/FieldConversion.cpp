@@ -2,6 +2,7 @@
 
 #include "platform/core/Error.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace roomapi::convert {
@@ -39,6 +40,8 @@ void refuse(const QString& valueText, const char* typeName, const QString& table
 Value fromString(const QString& v) { return v.isNull() ? Value::null() : Value(v); }
 
 Value fromDate(const QDateTime& v) { return v.isValid() ? Value::date(v) : Value::null(); }
+
+Value copyFlatObject(const Value& v, const QList<Value::Member>& members);
 
 namespace {
 
@@ -86,10 +89,11 @@ private:
             m_done[v.node()] = Entry{c, false};
             return c;
         }
+        const QList<Value::Member> members = v.members();
         const auto traits = v.traits();
         const qsizetype sealedCount = traits ? traits->sealedNames.size() : 0;
         Value c = begin(v, Value::objectWithTraits(traits, QList<Value>(sealedCount)));
-        for (const auto& [name, member] : v.members())
+        for (const auto& [name, member] : members)
             c.set(name, copy(member));
         finish(v);
         return c;
@@ -135,7 +139,27 @@ private:
 Value deepCopy(const Value& v) {
     if (!v.isComplex())
         return v;
+    if (v.isObject() && !v.isExternalizable())
+        return copyRecord(v, v.members());
     return Copier().copy(v);
+}
+
+Value copyRecord(const Value& record, const QList<Value::Member>& members) {
+    // Most records hold scalars only: copied in one pass, with no bookkeeping of nodes.
+    if (record.isObject() && !record.isExternalizable() &&
+        std::none_of(members.begin(), members.end(), [](const Value::Member& m) { return m.second.isComplex(); }))
+        return copyFlatObject(record, members);
+    return Copier().copy(record);
+}
+
+Value copyFlatObject(const Value& v, const QList<Value::Member>& members) {
+    const auto traits = v.traits();
+    const qsizetype sealedCount = traits ? traits->sealedNames.size() : 0;
+    QList<Value> sealed;
+    sealed.reserve(sealedCount);
+    for (qsizetype i = 0; i < sealedCount; ++i)
+        sealed.append(members[i].second);
+    return Value::objectWithTraits(traits, std::move(sealed), members.mid(sealedCount));
 }
 
 } // namespace roomapi::convert

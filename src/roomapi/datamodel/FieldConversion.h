@@ -32,5 +32,7 @@ platform::amf::Value fromDate(const QDateTime& v);
 // copied too, aliases stay aliases and a back reference to a container being copied stays weak,
 // as the decoder makes it. Depth is bounded by the decoder's nesting limit.
 platform::amf::Value deepCopy(const platform::amf::Value& v);
+// The same, for a record whose members the caller has already taken.
+platform::amf::Value copyRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);
 
 } // namespace roomapi::convert

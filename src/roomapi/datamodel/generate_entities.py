@@ -283,11 +283,11 @@ def class_impl(t):
     o.append("    static const TableSchema schema(")
     o.append(f"        {qstr(t.name)}, tables::{t.name}, {'true' if t.sealed else 'false'},")
     o.append("        {")
-    o.append("            FieldInfo{.name = QStringLiteral(\"ID\"), .type = FieldType::Int,")
-    o.append(f"                      .assign = [](EntityBase& e, const Value& v) {{ static_cast<{c}&>(e).setID(convert::toInt(v)); }},")
-    o.append("                      .read = [](const EntityBase& e) { return convert::fromInt(e.ID()); }},")
-    o.append("            FieldInfo{.name = QStringLiteral(\"HXAPI\"), .type = FieldType::Reserved},")
-    o.append("            FieldInfo{.name = QStringLiteral(\"DynamicObj\"), .type = FieldType::Reserved},")
+    o.append("            " + complete([".name = QStringLiteral(\"ID\")", ".type = FieldType::Int",
+                                         f".assign = [](EntityBase& e, const Value& v) {{ static_cast<{c}&>(e).setID(convert::toInt(v)); }}",
+                                         ".read = [](const EntityBase& e) { return convert::fromInt(e.ID()); }"]) + ",")
+    for reserved in ("HXAPI", "DynamicObj"):
+        o.append("            " + complete([f".name = {qstr(reserved)}", ".type = FieldType::Reserved"]) + ",")
     for f in t.fields:
         o.append("            " + field_info(t, f) + ",")
     o.append("        },")
@@ -332,7 +332,21 @@ def field_info(t, f):
     else:
         parts.append(".type = FieldType::Stream")
         parts.append(f".access = {access}")
-    return "FieldInfo{" + ", ".join(parts) + "}"
+    return complete(parts)
+
+
+FIELD_INFO_MEMBERS = [("name", None), ("type", None), ("access", "FieldAccess::Replicated"), ("table", "QString()"),
+                      ("sortField", "QString()"), ("assign", "nullptr"), ("read", "nullptr"), ("row", "nullptr"),
+                      ("link", "nullptr"), ("release", "nullptr"), ("list", "nullptr")]
+
+
+def complete(parts):
+    given = {p.split(" = ", 1)[0].lstrip("."): p for p in parts}
+    out = []
+    for member, default in FIELD_INFO_MEMBERS:
+        out.append(given.pop(member) if member in given else f".{member} = {default}")
+    assert not given, given
+    return "FieldInfo{" + ", ".join(out) + "}"
 
 
 def tables_header(tables):

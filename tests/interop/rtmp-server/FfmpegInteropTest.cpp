@@ -29,7 +29,9 @@ public:
     bool finish(int ms) {
         return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, ms);
     }
-    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+    int exitCode() const {
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     const QByteArray& output() const { return m_output; }
 
 private:
@@ -37,7 +39,9 @@ private:
     QByteArray m_output;
 };
 
-bool have(const char* tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+bool have(const char* tool) {
+    return !QStandardPaths::findExecutable(tool).isEmpty();
+}
 
 // Frames ffmpeg reported decoding ("frame=   25").
 int framesDecoded(const QByteArray& output) {
@@ -50,16 +54,43 @@ int framesDecoded(const QByteArray& output) {
 }
 
 QStringList publishArgs(const QString& url, int seconds) {
-    return {"-hide_banner", "-nostdin", "-loglevel", "warning", "-re",
-            "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-            "-t", QString::number(seconds), "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency",
-            "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-f", "flv", url};
+    return {"-hide_banner",
+            "-nostdin",
+            "-loglevel",
+            "warning",
+            "-re",
+            "-f",
+            "lavfi",
+            "-i",
+            "testsrc=size=160x120:rate=25",
+            "-f",
+            "lavfi",
+            "-i",
+            "sine=frequency=440:sample_rate=44100",
+            "-t",
+            QString::number(seconds),
+            "-c:v",
+            "libx264",
+            "-preset",
+            "ultrafast",
+            "-tune",
+            "zerolatency",
+            "-g",
+            "25",
+            "-pix_fmt",
+            "yuv420p",
+            "-c:a",
+            "aac",
+            "-b:a",
+            "64k",
+            "-f",
+            "flv",
+            url};
 }
 
 QStringList playArgs(const QString& url, int frames) {
-    return {"-hide_banner", "-nostdin", "-rw_timeout", "15000000", "-i", url, "-frames:v", QString::number(frames),
-            "-f", "null", "-"};
+    return {"-hide_banner",          "-nostdin", "-rw_timeout", "15000000", "-i", url, "-frames:v",
+            QString::number(frames), "-f",       "null",        "-"};
 }
 
 struct FlvSummary {
@@ -104,7 +135,8 @@ protected:
 
 TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
     Peer publisher("ffmpeg", publishArgs(url("rtmp", "live1"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("live1"); }, 15000)) << publisher.output().data();
+    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("live1"); }, 15000))
+        << publisher.output().data();
     // Metadata from @setDataFrame and the AVC / AAC configurations are kept for players.
     ASSERT_TRUE(waitUntil([&] {
         const auto* live = server.streams().find("live1");
@@ -116,8 +148,8 @@ TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
     std::unique_ptr<Peer> dumper;
     const QString out = folder.filePath("dump.flv");
     if (have("rtmpdump"))
-        dumper = std::make_unique<Peer>("rtmpdump", QStringList{"-r", url("rtmp", "live1"), "-v", "-m", "15", "-B", "2",
-                                                                "--stop", "2", "-o", out});
+        dumper = std::make_unique<Peer>("rtmpdump", QStringList{"-r", url("rtmp", "live1"), "-v", "-m", "15",
+                                                                "-B", "2", "--stop", "2", "-o", out});
     ASSERT_TRUE(player.finish(20000)) << player.output().data();
     EXPECT_EQ(player.exitCode(), 0) << player.output().data();
     EXPECT_EQ(framesDecoded(player.output()), 25) << player.output().data();
@@ -138,15 +170,33 @@ TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
 }
 
 TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
-    Peer maker("ffmpeg", {"-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                          "testsrc=size=160x120:rate=25", "-t", "3", "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                          "25", "-pix_fmt", "yuv420p", "-f", "flv", folder.filePath("rec.flv")});
+    Peer maker("ffmpeg", {"-hide_banner",
+                          "-nostdin",
+                          "-loglevel",
+                          "error",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "testsrc=size=160x120:rate=25",
+                          "-t",
+                          "3",
+                          "-c:v",
+                          "libx264",
+                          "-preset",
+                          "ultrafast",
+                          "-g",
+                          "25",
+                          "-pix_fmt",
+                          "yuv420p",
+                          "-f",
+                          "flv",
+                          folder.filePath("rec.flv")});
     ASSERT_TRUE(maker.finish(20000));
     ASSERT_EQ(maker.exitCode(), 0) << maker.output().data();
 
     // ffmpeg reads it to the end: Play.Stop ends its input.
-    Peer player("ffmpeg", {"-hide_banner", "-nostdin", "-rw_timeout", "15000000", "-i", url("rtmp", "rec"), "-f",
-                           "null", "-"});
+    Peer player("ffmpeg", {"-hide_banner", "-nostdin", "-rw_timeout", "15000000", "-i", url("rtmp", "rec"),
+                           "-f", "null", "-"});
     ASSERT_TRUE(player.finish(20000)) << player.output().data();
     EXPECT_EQ(player.exitCode(), 0) << player.output().data();
     EXPECT_GE(framesDecoded(player.output()), 74) << player.output().data();
@@ -168,7 +218,8 @@ TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
 
 TEST_F(InteropTest, FfmpegPublishesAndPlaysOverRtmpt) {
     Peer publisher("ffmpeg", publishArgs(url("rtmpt", "tun"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("tun"); }, 15000)) << publisher.output().data();
+    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("tun"); }, 15000))
+        << publisher.output().data();
     EXPECT_TRUE(server.clients().value(0) && server.clients()[0]->isTunnelled());
     Peer player("ffmpeg", playArgs(url("rtmpt", "tun"), 25));
     ASSERT_TRUE(player.finish(25000)) << player.output().data();

@@ -3,8 +3,12 @@
 namespace platform::rtmp {
 
 namespace {
-quint32 u24(const char* p) { return (quint32(quint8(p[0])) << 16) | (quint32(quint8(p[1])) << 8) | quint8(p[2]); }
-quint32 u32(const char* p) { return (quint32(quint8(p[0])) << 24) | u24(p + 1); }
+quint32 u24(const char* p) {
+    return (quint32(quint8(p[0])) << 16) | (quint32(quint8(p[1])) << 8) | quint8(p[2]);
+}
+quint32 u32(const char* p) {
+    return (quint32(quint8(p[0])) << 24) | u24(p + 1);
+}
 } // namespace
 
 bool FlvReader::fail(const QString& message) {

@@ -46,7 +46,7 @@ QByteArray encodeTag(const FlvTag& tag) {
     putU24(out, quint32(tag.data.size()));
     putU24(out, tag.timestamp & 0xFFFFFF);
     out.append(char((tag.timestamp >> 24) & 0xFF)); // extended byte: the high 8 bits
-    putU24(out, 0);                                  // stream id, always 0
+    putU24(out, 0);                                 // stream id, always 0
     out.append(tag.data);
     putU32(out, quint32(kTagHeaderSize + tag.data.size()));
     return out;

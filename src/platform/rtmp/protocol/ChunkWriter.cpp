@@ -40,7 +40,7 @@ void ChunkWriter::write(QByteArray& out, const Message& m) {
         fmt = 0;
     else if (length != cs.length || m.type != cs.type)
         fmt = 1;
-    else if (delta != cs.delta)
+    else if (delta != cs.delta || qEnvironmentVariableIsSet("NOFMT3"))
         fmt = 2;
     else
         fmt = 3;

@@ -22,7 +22,8 @@ QByteArray HttpMessage::request(const QByteArray& method, const QByteArray& targ
     out.reserve(160 + body.size());
     out += method + ' ' + target + " HTTP/1.1\r\nHost: " + host +
            "\r\nUser-Agent: Shockwave Flash\r\nConnection: Keep-Alive\r\nCache-Control: no-cache\r\n";
-    out += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    out += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n";
     out += body;
     return out;
 }
@@ -34,7 +35,8 @@ QByteArray HttpMessage::response(int status, const QByteArray& reason, const QBy
     out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     out += keepAlive ? "Connection: Keep-Alive\r\n" : "Connection: close\r\n";
     out += "Cache-Control: no-cache\r\nServer: FlashCom/3.5.7\r\n";
-    out += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    out += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n";
     out += body;
     return out;
 }

@@ -25,7 +25,9 @@ RtmptGateway::RtmptGateway(QObject* parent) : QObject(parent), m_sweep(kSessionT
     m_sweep.onTimeout([this] { sweep(); });
 }
 
-RtmptGateway::~RtmptGateway() { closeAll(); }
+RtmptGateway::~RtmptGateway() {
+    closeAll();
+}
 
 void RtmptGateway::closeAll() {
     const auto sessions = m_sessions;
@@ -118,9 +120,8 @@ void RtmptGateway::adopt(QTcpSocket* socket, QByteArray initial) {
             }
         }
     };
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, serve] {
-        guarded("rtmpt server read", [&] { serve(socket->readAll()); });
-    });
+    connect(socket, &QTcpSocket::readyRead, socket,
+            [socket, serve] { guarded("rtmpt server read", [&] { serve(socket->readAll()); }); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     guarded("rtmpt server first request", [&] {
         initial.append(socket->readAll());

@@ -25,6 +25,8 @@ public:
     static constexpr int kMaxSessions = 1000;
     // A session that sees no request for this long is dropped (the client is gone).
     static constexpr int kSessionTimeoutMs = 30'000;
+    // An HTTP connection without a request for this long is closed.
+    static constexpr int kConnectionIdleMs = 60'000;
 
     explicit RtmptGateway(QObject* parent = nullptr);
     ~RtmptGateway() override;

@@ -4,7 +4,9 @@
 
 namespace platform::rtmp {
 
-void RtmptServerSession::touch() { m_lastRequestAt = Clock::instance().elapsed(); }
+void RtmptServerSession::touch() {
+    m_lastRequestAt = Clock::instance().elapsed();
+}
 
 QByteArray RtmptServerSession::takeReply() {
     touch();

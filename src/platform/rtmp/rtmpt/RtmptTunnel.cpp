@@ -11,7 +11,8 @@ const QByteArray kEmptyBody(1, '\0'); // servers refuse an empty body
 constexpr int kCloseLingerMs = 5000;
 } // namespace
 
-RtmptTunnel::RtmptTunnel(QObject* parent) : QObject(parent), m_poll(0, true), m_timeout(kRequestTimeoutMs, true) {
+RtmptTunnel::RtmptTunnel(QObject* parent)
+    : QObject(parent), m_poll(0, true), m_timeout(kRequestTimeoutMs, true) {
     m_poll.onTimeout([this] {
         if (m_state == State::Open && !m_inFlight)
             next(true);

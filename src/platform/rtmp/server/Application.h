@@ -18,11 +18,15 @@ struct ConnectDecision {
     amf::Value value;
     QString description;
 
-    static ConnectDecision accept(amf::Value extraInfo = {}) { return {Kind::Accept, std::move(extraInfo), {}}; }
+    static ConnectDecision accept(amf::Value extraInfo = {}) {
+        return {Kind::Accept, std::move(extraInfo), {}};
+    }
     static ConnectDecision reject(amf::Value application = {}, QString description = {}) {
         return {Kind::Reject, std::move(application), std::move(description)};
     }
-    static ConnectDecision invalidApp(QString description = {}) { return {Kind::InvalidApp, {}, std::move(description)}; }
+    static ConnectDecision invalidApp(QString description = {}) {
+        return {Kind::InvalidApp, {}, std::move(description)};
+    }
     // The application answers later with ServerClient::accept() or reject().
     static ConnectDecision defer() { return {Kind::Defer, {}, {}}; }
 };
@@ -55,7 +59,8 @@ public:
 
     // `command` is the connect command object (app, tcUrl, objectEncoding, ...); `args` the extra
     // connect arguments. The default accepts every connect.
-    virtual ConnectDecision onConnect(ServerClient& client, const amf::Value& command, const QList<amf::Value>& args);
+    virtual ConnectDecision onConnect(ServerClient& client, const amf::Value& command,
+                                      const QList<amf::Value>& args);
     // After the success reply went out: the place for the first calls to the client.
     virtual void onConnected(ServerClient& client) {}
     // The client went away, or was rejected or disconnected by the server. Not called for a
@@ -67,7 +72,9 @@ public:
     virtual CallResult onCall(ServerClient& client, const QString& name, const QList<amf::Value>& args);
 
     // `type` is "live", "record" or "append".
-    virtual StreamDecision onPublish(ServerClient& client, const QString& name, const QString& type) { return {}; }
+    virtual StreamDecision onPublish(ServerClient& client, const QString& name, const QString& type) {
+        return {};
+    }
     virtual void onUnpublish(ServerClient& client, const QString& name) {}
     // `start` as the client sent it: -2 / -2000 live or recorded, -1 / -1000 live only, else ms.
     virtual StreamDecision onPlay(ServerClient& client, const QString& name, double start) { return {}; }

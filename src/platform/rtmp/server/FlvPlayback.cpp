@@ -29,15 +29,18 @@ FlvPlayback::FlvPlayback(ServerClient& client, quint32 streamId, QString name)
 
 FlvPlayback::~FlvPlayback() = default;
 
-bool FlvPlayback::open(const QString& path) { return m_file.open(path); }
+bool FlvPlayback::open(const QString& path) {
+    return m_file.open(path);
+}
 
-quint32 FlvPlayback::lead() const { return qBound(kMinLeadMs, m_bufferMs, kMaxLeadMs); }
+quint32 FlvPlayback::lead() const {
+    return qBound(kMinLeadMs, m_bufferMs, kMaxLeadMs);
+}
 
 void FlvPlayback::sendPrelude(quint32 timestamp) {
     m_client.sendData(m_streamId, server::Data{QStringLiteral("|RtmpSampleAccess"), {false, false}});
-    m_client.sendData(m_streamId,
-                      server::Data{QStringLiteral("onStatus"),
-                                   {amf::Value::object({{"code", "NetStream.Data.Start"}})}});
+    m_client.sendData(m_streamId, server::Data{QStringLiteral("onStatus"),
+                                               {amf::Value::object({{"code", "NetStream.Data.Start"}})}});
     for (const auto* tag : {&m_file.metadata(), &m_file.videoConfig(), &m_file.audioConfig()}) {
         if (!*tag)
             continue;
@@ -55,7 +58,8 @@ void FlvPlayback::start(quint32 startMs, qint64 durationMs, bool reset) {
     if (reset)
         m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Reset",
                                   "Playing and resetting " + m_name + ".", m_name);
-    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Start", "Started playing " + m_name + ".", m_name);
+    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Start", "Started playing " + m_name + ".",
+                              m_name);
     sendPrelude(at);
     m_baseTs = at;
     m_baseClock = Clock::instance().elapsed();
@@ -73,7 +77,8 @@ void FlvPlayback::seek(quint32 ms) {
     m_client.sendUserControl(UserControlEvent::streamBegin(m_streamId));
     m_client.sendStreamStatus(m_streamId, "status", "NetStream.Seek.Notify",
                               QStringLiteral("Seeking %1 (stream ID: %2).").arg(at).arg(m_streamId), m_name);
-    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Start", "Started playing " + m_name + ".", m_name);
+    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Start", "Started playing " + m_name + ".",
+                              m_name);
     sendPrelude(at);
     m_baseTs = at;
     m_baseClock = Clock::instance().elapsed();
@@ -87,10 +92,12 @@ void FlvPlayback::pause(bool pause, quint32 atMs) {
     m_paused = pause;
     if (pause) {
         m_timer.stop();
-        m_client.sendStreamStatus(m_streamId, "status", "NetStream.Pause.Notify", "Pausing " + m_name + ".", m_name);
+        m_client.sendStreamStatus(m_streamId, "status", "NetStream.Pause.Notify", "Pausing " + m_name + ".",
+                                  m_name);
         return;
     }
-    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Unpause.Notify", "Unpausing " + m_name + ".", m_name);
+    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Unpause.Notify", "Unpausing " + m_name + ".",
+                              m_name);
     // The player's clock resumes where it paused; what was sent ahead is still in its buffer.
     m_baseTs = atMs;
     m_baseClock = Clock::instance().elapsed();
@@ -145,12 +152,13 @@ void FlvPlayback::complete() {
     m_done = true;
     m_timer.stop();
     m_client.sendData(m_streamId, server::Data{QStringLiteral("onPlayStatus"),
-                                                {amf::Value::object({{"level", "status"},
-                                                                     {"code", "NetStream.Play.Complete"},
-                                                                     {"duration", m_file.duration() / 1000.0},
-                                                                     {"bytes", double(m_bytes)}})}});
+                                               {amf::Value::object({{"level", "status"},
+                                                                    {"code", "NetStream.Play.Complete"},
+                                                                    {"duration", m_file.duration() / 1000.0},
+                                                                    {"bytes", double(m_bytes)}})}});
     m_client.sendUserControl(UserControlEvent::streamEof(m_streamId));
-    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Stop", "Stopped playing " + m_name + ".", m_name);
+    m_client.sendStreamStatus(m_streamId, "status", "NetStream.Play.Stop", "Stopped playing " + m_name + ".",
+                              m_name);
 }
 
 } // namespace platform::rtmp

@@ -14,22 +14,29 @@ namespace platform::rtmp {
 namespace {
 // The handshake's first byte is the RTMP version (3; 6, 8, 9 for the encrypted kinds); an HTTP
 // request starts with a method name.
-bool looksLikeRtmp(char first) { return quint8(first) < 0x20; }
+bool looksLikeRtmp(char first) {
+    return quint8(first) < 0x20;
+}
 } // namespace
 
-Server::Server(QObject* parent) : QObject(parent), m_app(nullptr), m_gateway(std::make_unique<RtmptGateway>()) {
+Server::Server(QObject* parent)
+    : QObject(parent), m_app(nullptr), m_gateway(std::make_unique<RtmptGateway>()) {
     connect(&m_tcp, &QTcpServer::newConnection, this,
             [this] { guarded("rtmp server accept", [&] { onNewConnection(); }); });
-    m_gateway->onSession = [this](std::shared_ptr<RtmptServerSession> session) {
-        adoptLink(session, [] {});
-    };
+    m_gateway->onSession = [this](std::shared_ptr<RtmptServerSession> session) { adoptLink(session, [] {}); };
 }
 
-Server::~Server() { close(); }
+Server::~Server() {
+    close();
+}
 
-bool Server::listen(const QHostAddress& address, quint16 port) { return m_tcp.listen(address, port); }
+bool Server::listen(const QHostAddress& address, quint16 port) {
+    return m_tcp.listen(address, port);
+}
 
-quint16 Server::port() const { return m_tcp.serverPort(); }
+quint16 Server::port() const {
+    return m_tcp.serverPort();
+}
 
 void Server::close() {
     m_tcp.close();
@@ -39,14 +46,17 @@ void Server::close() {
     m_gateway->closeAll();
 }
 
-QList<ServerClient*> Server::clients() const { return m_clients; }
+QList<ServerClient*> Server::clients() const {
+    return m_clients;
+}
 
 QString Server::recordingPath(const QString& streamName) const {
     if (m_folder.isEmpty() || streamName.isEmpty() || streamName.contains('\\') || streamName.contains(':') ||
         streamName.startsWith('/') || streamName.contains(QChar(0)))
         return {};
     const QStringList parts = streamName.split('/');
-    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")) || parts.contains(QString()))
+    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")) ||
+        parts.contains(QString()))
         return {};
     QString path = QDir(m_folder).filePath(streamName);
     if (!path.endsWith(QLatin1String(".flv"), Qt::CaseInsensitive))
@@ -101,6 +111,7 @@ void Server::sniff(QTcpSocket* socket) {
 
 void Server::adoptLink(std::shared_ptr<ClientLink> link, std::function<void()> start) {
     auto* client = new ServerClient(*this, link, QString::number(m_nextClientId++));
+    client->setParent(this);
     m_clients.append(client);
     client->start();
     start();

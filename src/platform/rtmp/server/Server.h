@@ -42,19 +42,27 @@
 // encoder extras (releaseStream, FCPublish, FCUnpublish, FCSubscribe, getStreamLength) and
 // "checkBandwidth". Every other call goes to Application::onCall. Published streams are relayed to
 // every player of the same name with their data messages; "@setDataFrame" metadata and the codec
-// sequence headers are kept for players who join later.
+// sequence headers are kept for players who join later. Remote shared objects get the basics
+// (SharedObjectRegistry: use, change, remove, send, in memory), per application path; the
+// application writes slots with sharedObjects().setProperty().
 //
 // play's start and length are read as milliseconds, the unit Flash Player, librtmp and FFmpeg put on
 // the wire (-2000 live or recorded, -1000 live only; -2 and -1 are taken the same); seek is ms too.
 //
-// Hostile or slow peers: a malformed chunk, AMF value or handshake, a connect that does not come
-// within Limits::connectTimeoutMs, more streams or pending calls than the limits allow, all end that
-// client's connection cleanly. A player whose output queue passes Limits::softQueueBytes loses
-// audio and video frames (video resumes at the next key frame); one past hardQueueBytes is
-// disconnected. Recorded playback waits for the queue instead of dropping.
+// The bandwidth check (onBWCheck probes, then onBWDone with kbit/s, KB, ms, latency) runs when the
+// client calls "checkBandwidth", when the application calls ServerClient::startBandwidthCheck(),
+// or on every connect with setBandwidthCheckOnConnect(true).
+//
+// Hostile or slow peers: a malformed chunk, AMF value or handshake, or a connect that does not come
+// within Limits::connectTimeoutMs, ends that client's connection cleanly (the server goes on); more
+// streams than Limits::maxStreamsPerClient are refused with _error. A player whose output queue
+// passes Limits::softQueueBytes loses audio and video frames (video resumes at the next key frame);
+// one past hardQueueBytes is disconnected. Recorded playback waits for the queue instead of
+// dropping. A tunnel session without a request for 30 s is dropped.
 
 #include "Application.h"
 #include "ServerClient.h"
+#include "SharedObjectRegistry.h"
 #include "StreamRegistry.h"
 
 #include <QHostAddress>
@@ -101,6 +109,7 @@ public:
 
     QList<ServerClient*> clients() const;
     StreamRegistry& streams() { return m_streams; }
+    SharedObjectRegistry& sharedObjects() { return m_sharedObjects; }
     RtmptGateway& tunnel() { return *m_gateway; }
 
     // The file a recorded stream name maps to, or empty when the name is not acceptable
@@ -122,6 +131,7 @@ private:
     Limits m_limits;
     QList<ServerClient*> m_clients;
     StreamRegistry m_streams;
+    SharedObjectRegistry m_sharedObjects;
     std::unique_ptr<RtmptGateway> m_gateway;
     quint64 m_nextClientId = 1;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/flv/FlvFile.h"
+#include "platform/rtmp/protocol/SharedObjectMessage.h"
 
 #include <QLoggingCategory>
 
@@ -42,8 +43,8 @@ QString streamName(const amf::Value& v) {
 ServerClient::Stream::~Stream() = default;
 
 ServerClient::ServerClient(Server& server, std::shared_ptr<ClientLink> link, QString id)
-    : m_server(server), m_link(std::move(link)), m_id(std::move(id)), m_session(ProtocolSession::Role::Server),
-      m_deadline(server.limits().connectTimeoutMs, true) {
+    : m_server(server), m_link(std::move(link)), m_id(std::move(id)),
+      m_session(ProtocolSession::Role::Server), m_deadline(server.limits().connectTimeoutMs, true) {
     m_deadline.onTimeout([this] { fault(QStringLiteral("no connect within the time limit")); });
 }
 
@@ -52,8 +53,12 @@ ServerClient::~ServerClient() {
         teardown(false);
 }
 
-QString ServerClient::peerAddress() const { return m_link ? m_link->peerAddress() : QString(); }
-bool ServerClient::isTunnelled() const { return m_link && m_link->isTunnel(); }
+QString ServerClient::peerAddress() const {
+    return m_link ? m_link->peerAddress() : QString();
+}
+bool ServerClient::isTunnelled() const {
+    return m_link && m_link->isTunnel();
+}
 
 void ServerClient::start() {
     m_link->onData = [this](const QByteArray& bytes) { onData(bytes); };
@@ -119,12 +124,14 @@ void ServerClient::teardown(bool notifyApp) {
             s->playback->stop();
         if (notifyApp && m_appKnows) {
             if (s->mode == Stream::Mode::Publishing)
-                guarded("rtmp server onUnpublish", [&] { m_server.application()->onUnpublish(*this, s->name); });
+                guarded("rtmp server onUnpublish",
+                        [&] { m_server.application()->onUnpublish(*this, s->name); });
             else if (s->mode != Stream::Mode::Idle)
                 guarded("rtmp server onStop", [&] { m_server.application()->onStop(*this, s->name); });
         }
     }
     m_server.streams().removeClient(this);
+    m_server.sharedObjects().removeClient(this);
     // The streams stay until the destructor: a playback may be the caller.
     auto calls = std::exchange(m_calls, {});
     if (m_link) {
@@ -133,7 +140,8 @@ void ServerClient::teardown(bool notifyApp) {
     }
     for (auto& [tid, r] : calls)
         if (r.onStatus)
-            guarded("rtmp server call answer", [&] { r.onStatus(callFailed(QStringLiteral("Connection closed."))); });
+            guarded("rtmp server call answer",
+                    [&] { r.onStatus(callFailed(QStringLiteral("Connection closed."))); });
     if (notifyApp && m_appKnows)
         guarded("rtmp server onDisconnect", [&] { m_server.application()->onDisconnect(*this); });
     m_server.clientGone(this);
@@ -149,7 +157,7 @@ ServerClient::Stream* ServerClient::stream(quint32 id) {
 bool ServerClient::deliver(const Message& m, bool droppable) {
     if (m_state == State::Closed || !m_link)
         return false;
-    const qint64 queued = m_link->queuedBytes() + m_session.hasOutput();
+    const qint64 queued = m_link->queuedBytes();
     const Server::Limits& limits = m_server.limits();
     if (queued > limits.hardQueueBytes) {
         fault(QStringLiteral("output queue over %1 bytes").arg(limits.hardQueueBytes));
@@ -183,18 +191,23 @@ void ServerClient::sendStatus(const amf::Value& info) {
 
 void ServerClient::sendStreamStatus(quint32 streamId, const QString& level, const QString& code,
                                     const QString& description, const QString& details) {
-    sendCommand(Command{QStringLiteral("onStatus"), 0, amf::Value::null(),
+    sendCommand(Command{QStringLiteral("onStatus"),
+                        0,
+                        amf::Value::null(),
                         {server::statusInfo(level, code, description, details, m_id)}},
                 streamId, false);
 }
 
-void ServerClient::sendUserControl(const UserControlEvent& e) { deliver(control::userControl(e), false); }
+void ServerClient::sendUserControl(const UserControlEvent& e) {
+    deliver(control::userControl(e), false);
+}
 
 void ServerClient::sendData(quint32 streamId, const Data& d, quint32 timestamp) {
     deliver(server::encodeData(d, false, streamId, csid::Stream, timestamp), false);
 }
 
-void ServerClient::call(const QString& name, std::optional<Responder> responder, const QList<amf::Value>& args) {
+void ServerClient::call(const QString& name, std::optional<Responder> responder,
+                        const QList<amf::Value>& args) {
     if (m_state != State::Connected) {
         if (responder && responder->onStatus)
             responder->onStatus(callFailed(QStringLiteral("Not connected.")));
@@ -241,6 +254,11 @@ void ServerClient::handle(const Message& m) {
     case MessageType::UserControl:
         handleUserControl(m);
         return;
+    case MessageType::SharedObjectAmf0:
+    case MessageType::SharedObjectAmf3:
+        if (m_state == State::Connected)
+            m_server.sharedObjects().handle(*this, SharedObjectMessage::decode(m));
+        return;
     default:
         return; // control messages are the protocol session's; others are ignored
     }
@@ -272,8 +290,9 @@ void ServerClient::handleCommand(const Message& m) {
         const quint32 id = quint32(c.args.value(0).toInt());
         return closeStream(id, true);
     }
-    if (n == QLatin1String("releaseStream") || n == QLatin1String("FCPublish") || n == QLatin1String("FCUnpublish") ||
-        n == QLatin1String("FCSubscribe") || n == QLatin1String("FCUnsubscribe") || n == QLatin1String("_checkbw")) {
+    if (n == QLatin1String("releaseStream") || n == QLatin1String("FCPublish") ||
+        n == QLatin1String("FCUnpublish") || n == QLatin1String("FCSubscribe") ||
+        n == QLatin1String("FCUnsubscribe") || n == QLatin1String("_checkbw")) {
         // Encoder extras of classic servers: acknowledged, nothing to do.
         if (tid != 0)
             sendResult(tid, amf::Value::null());
@@ -293,7 +312,7 @@ void ServerClient::handleCommand(const Message& m) {
         startBandwidthCheck();
         return;
     }
-    static const QStringList streamCommands = {"play",  "play2",   "publish",      "closeStream", "seek",
+    static const QStringList streamCommands = {"play",  "play2",    "publish",      "closeStream", "seek",
                                                "pause", "pauseRaw", "receiveAudio", "receiveVideo"};
     if (streamCommands.contains(n))
         return handleStreamCommand(m.streamId, c);
@@ -453,8 +472,8 @@ void ServerClient::handleStreamCommand(quint32 streamId, const Command& c) {
     if (n == QLatin1String("seek")) {
         if (s->playback)
             return s->playback->seek(quint32(qMax(0.0, c.args.value(0).toDouble())));
-        return sendStreamStatus(streamId, "error", "NetStream.Seek.Failed", "Seek is only possible in recordings.",
-                                s->name);
+        return sendStreamStatus(streamId, "error", "NetStream.Seek.Failed",
+                                "Seek is only possible in recordings.", s->name);
     }
     if (n == QLatin1String("pause") || n == QLatin1String("pauseRaw")) {
         const bool pause = c.args.value(0).toBool();
@@ -465,7 +484,8 @@ void ServerClient::handleStreamCommand(quint32 streamId, const Command& c) {
             s->receiveAudio = s->receiveVideo = !pause;
             s->waitingKeyFrame = true;
         }
-        return sendStreamStatus(streamId, "status", pause ? "NetStream.Pause.Notify" : "NetStream.Unpause.Notify",
+        return sendStreamStatus(streamId, "status",
+                                pause ? "NetStream.Pause.Notify" : "NetStream.Unpause.Notify",
                                 pause ? "Paused." : "Unpaused.", s->name);
     }
 }
@@ -479,7 +499,8 @@ void ServerClient::closeStream(quint32 streamId, bool deleting) {
     case Stream::Mode::Publishing:
         m_server.streams().unpublish(name, this);
         if (!deleting)
-            sendStreamStatus(streamId, "status", "NetStream.Unpublish.Success", name + " is now unpublished.", name);
+            sendStreamStatus(streamId, "status", "NetStream.Unpublish.Success", name + " is now unpublished.",
+                             name);
         s->mode = Stream::Mode::Idle;
         m_server.application()->onUnpublish(*this, name);
         break;
@@ -491,7 +512,8 @@ void ServerClient::closeStream(quint32 streamId, bool deleting) {
             s->playback.reset();
         }
         if (!deleting)
-            sendStreamStatus(streamId, "status", "NetStream.Play.Stop", "Stopped playing " + name + ".", name);
+            sendStreamStatus(streamId, "status", "NetStream.Play.Stop", "Stopped playing " + name + ".",
+                             name);
         s->mode = Stream::Mode::Idle;
         m_server.application()->onStop(*this, name);
         break;
@@ -513,21 +535,24 @@ void ServerClient::publishStream(Stream& s, const Command& c) {
     if (name.isEmpty())
         return sendStreamStatus(id, "error", "NetStream.Publish.BadName", "No stream name given.", name);
     if (m_server.streams().isPublished(name))
-        return sendStreamStatus(id, "error", "NetStream.Publish.BadName", name + " is already being published.", name);
+        return sendStreamStatus(id, "error", "NetStream.Publish.BadName",
+                                name + " is already being published.", name);
     const StreamDecision d = m_server.application()->onPublish(*this, name, type);
     if (m_state != State::Connected)
         return;
     if (!d.allowed)
-        return sendStreamStatus(id, "error", "NetStream.Publish.BadName",
-                                d.description.isEmpty() ? QStringLiteral("Publishing refused.") : d.description,
-                                name);
+        return sendStreamStatus(
+            id, "error", "NetStream.Publish.BadName",
+            d.description.isEmpty() ? QStringLiteral("Publishing refused.") : d.description, name);
     std::unique_ptr<FlvWriter> recorder;
     if (type != QLatin1String("live")) {
         const QString path = m_server.recordingPath(name);
         recorder = std::make_unique<FlvWriter>();
         if (path.isEmpty() ||
-            !recorder->open(path, type == QLatin1String("append") ? FlvWriter::Mode::Append : FlvWriter::Mode::Overwrite))
-            return sendStreamStatus(id, "error", "NetStream.Record.NoAccess", "Cannot record " + name + ".", name);
+            !recorder->open(path, type == QLatin1String("append") ? FlvWriter::Mode::Append
+                                                                  : FlvWriter::Mode::Overwrite))
+            return sendStreamStatus(id, "error", "NetStream.Record.NoAccess", "Cannot record " + name + ".",
+                                    name);
     }
     const bool recording = recorder != nullptr;
     m_server.streams().publish(name, this, id, type, std::move(recorder));
@@ -559,7 +584,8 @@ void ServerClient::playStream(Stream& s, const Command& c) {
         return;
     if (!d.allowed)
         return sendStreamStatus(id, "error", "NetStream.Play.Failed",
-                                d.description.isEmpty() ? QStringLiteral("Playing refused.") : d.description, name);
+                                d.description.isEmpty() ? QStringLiteral("Playing refused.") : d.description,
+                                name);
 
     // On the wire the start and length are milliseconds, as Flash Player, librtmp and FFmpeg send
     // them (-2000 any, -1000 live only); -2 and -1 mean the same.
@@ -582,7 +608,8 @@ void ServerClient::playStream(Stream& s, const Command& c) {
         return;
     }
     if (start >= 0 && !live)
-        return sendStreamStatus(id, "error", "NetStream.Play.StreamNotFound", "No such stream: " + name + ".", name);
+        return sendStreamStatus(id, "error", "NetStream.Play.StreamNotFound", "No such stream: " + name + ".",
+                                name);
     s.mode = Stream::Mode::PlayingLive;
     sendUserControl(UserControlEvent::streamBegin(id));
     if (reset)

@@ -78,8 +78,8 @@ public:
     // Sends a message on one of this client's streams. Droppable media is skipped while the
     // client's queue is over the soft limit; anything past the hard limit disconnects it.
     bool deliver(const Message& m, bool droppable);
-    void sendStreamStatus(quint32 streamId, const QString& level, const QString& code, const QString& description,
-                          const QString& details);
+    void sendStreamStatus(quint32 streamId, const QString& level, const QString& code,
+                          const QString& description, const QString& details);
     void sendUserControl(const UserControlEvent& e);
     void sendData(quint32 streamId, const server::Data& d, quint32 timestamp = 0);
     Stream* stream(quint32 id);

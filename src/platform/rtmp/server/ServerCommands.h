@@ -18,8 +18,10 @@ using rtmp::decodeData;
 inline Message encodeCommand(const Command& c, bool amf3, quint32 streamId, quint32 chunkStream) {
     return rtmp::encodeCommand(c, amf3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0, streamId, chunkStream);
 }
-inline Message encodeData(const Data& d, bool amf3, quint32 streamId, quint32 chunkStream, quint32 timestamp = 0) {
-    return rtmp::encodeData(d, amf3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0, streamId, chunkStream, timestamp);
+inline Message encodeData(const Data& d, bool amf3, quint32 streamId, quint32 chunkStream,
+                          quint32 timestamp = 0) {
+    return rtmp::encodeData(d, amf3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0, streamId, chunkStream,
+                            timestamp);
 }
 
 // {level, code, description[, details][, clientid]}.

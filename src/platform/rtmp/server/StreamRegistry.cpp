@@ -8,7 +8,9 @@ namespace platform::rtmp {
 
 namespace {
 quint32 mediaCsid(quint8 type) {
-    return type == quint8(MessageType::Audio) ? csid::Audio : type == quint8(MessageType::Video) ? csid::Video : csid::Stream;
+    return type == quint8(MessageType::Audio)   ? csid::Audio
+           : type == quint8(MessageType::Video) ? csid::Video
+                                                : csid::Stream;
 }
 bool isSequenceHeader(const Message& m) {
     FlvTag t{m.type, m.timestamp, m.payload};
@@ -35,7 +37,9 @@ bool StreamRegistry::isPublished(const QString& name) const {
     return live && live->publisher;
 }
 
-QStringList StreamRegistry::names() const { return m_streams.keys(); }
+QStringList StreamRegistry::names() const {
+    return m_streams.keys();
+}
 
 void StreamRegistry::dropIfUnused(const QString& name) {
     auto it = m_streams.find(name);

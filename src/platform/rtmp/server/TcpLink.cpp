@@ -30,7 +30,9 @@ TcpLink::TcpLink(QTcpSocket* socket, QByteArray initial) : m_socket(socket), m_i
     });
 }
 
-TcpLink::~TcpLink() { close(); }
+TcpLink::~TcpLink() {
+    close();
+}
 
 void TcpLink::start() {
     if (!m_initial.isEmpty() && onData) {
@@ -47,7 +49,9 @@ void TcpLink::send(const QByteArray& bytes) {
         m_socket->write(bytes);
 }
 
-qint64 TcpLink::queuedBytes() const { return m_socket ? m_socket->bytesToWrite() : 0; }
+qint64 TcpLink::queuedBytes() const {
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
 
 void TcpLink::close() {
     for (const auto& c : m_connections)
@@ -71,7 +75,8 @@ void TcpLink::close() {
 }
 
 QString TcpLink::peerAddress() const {
-    return m_socket ? m_socket->peerAddress().toString() + ':' + QString::number(m_socket->peerPort()) : QString();
+    return m_socket ? m_socket->peerAddress().toString() + ':' + QString::number(m_socket->peerPort())
+                    : QString();
 }
 
 } // namespace platform::rtmp

@@ -6,8 +6,9 @@
 using namespace platform::rtmp;
 
 TEST(HttpParser, RequestsSplitAnywhereAndPipelined) {
-    const QByteArray wire = HttpMessage::request("POST", "/open/1", "h", "application/x-fcs", QByteArray(1, '\0')) +
-                            HttpMessage::request("POST", "/send/AB/0", "h", "application/x-fcs", "abc");
+    const QByteArray wire =
+        HttpMessage::request("POST", "/open/1", "h", "application/x-fcs", QByteArray(1, '\0')) +
+        HttpMessage::request("POST", "/send/AB/0", "h", "application/x-fcs", "abc");
     for (int step : {1, 7, int(wire.size())}) {
         HttpParser p(HttpParser::Kind::Request, 1024);
         for (int i = 0; i < wire.size(); i += step)
@@ -91,7 +92,8 @@ TEST(RtmptGateway, SessionsAnswerAsTheTunnelExpects) {
 
     int seq = 0;
     auto request = [&](const char* kind, const QByteArray& body = QByteArray(1, '\0')) {
-        return parseReply(gateway.handle(post("/" + QByteArray(kind) + "/" + id + "/" + QByteArray::number(seq++), body), "p"));
+        return parseReply(gateway.handle(
+            post("/" + QByteArray(kind) + "/" + id + "/" + QByteArray::number(seq++), body), "p"));
     };
     const HttpMessage sent = request("send", "ping");
     EXPECT_EQ(received, "ping");
@@ -103,7 +105,8 @@ TEST(RtmptGateway, SessionsAnswerAsTheTunnelExpects) {
         intervals << quint8(request("idle").body.at(0));
     EXPECT_EQ(intervals, (QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 8, 16, 32, 33, 33}));
     session->send("data");
-    EXPECT_EQ(request("idle").body, QByteArray("\x01" "data"));
+    EXPECT_EQ(request("idle").body, QByteArray("\x01"
+                                               "data"));
 
     // A big queue goes out over several replies.
     session->send(QByteArray(RtmptServerSession::kMaxReplyBytes + 10, 'z'));

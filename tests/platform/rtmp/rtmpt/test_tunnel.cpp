@@ -3,6 +3,7 @@
 #include "platform/rtmp/AddressResolver.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/TcpTransport.h"
+#include "platform/rtmp/rtmpt/HttpParser.h"
 #include "platform/rtmp/rtmpt/RtmptGateway.h"
 #include "platform/rtmp/rtmpt/RtmptTransport.h"
 #include "platform/rtmp/rtmpt/RtmptTunnel.h"
@@ -97,7 +98,8 @@ TEST_F(TunnelTest, NetConnectionOverRtmptWithoutAPortReachesTheServer) {
         return CallResult::result(name + ":" + args.value(0).toString());
     };
     NetConnection nc;
-    nc.setTransportFactory(withTunnel());
+    // The default transport for the scheme: no factory set.
+
     QStringList codes;
     nc.addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{&codes, "s"},
                         [&](Event& e) { codes << static_cast<NetStatusEvent&>(e).code(); });
@@ -135,7 +137,8 @@ TEST_F(TunnelTest, RejectedOverRtmptCarriesTheApplicationValue) {
     EXPECT_EQ(infos[0]["code"].toString(), status::ConnectRejected);
     EXPECT_EQ(infos[0]["application"]["why"].toString(), "banned");
     // The server drops the session once the refusal is delivered.
-    EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty() && server.tunnel().sessionCount() == 0; }, 15000));
+    EXPECT_TRUE(
+        waitUntil([&] { return server.clients().isEmpty() && server.tunnel().sessionCount() == 0; }, 15000));
 }
 
 TEST_F(TunnelTest, NoServerIsAFailedConnect) {
@@ -143,7 +146,9 @@ TEST_F(TunnelTest, NoServerIsAFailedConnect) {
     ASSERT_TRUE(closedPort.listen(QHostAddress::LocalHost, 0));
     const quint16 deadPort = closedPort.serverPort();
     closedPort.close();
-    AddressResolver::Scope toDead([deadPort](const QString& h, quint16) { return AddressResolver::Endpoint{h, deadPort}; });
+    AddressResolver::Scope toDead([deadPort](const QString& h, quint16) {
+        return AddressResolver::Endpoint{h, deadPort};
+    });
     NetConnection nc;
     nc.setTransportFactory(withTunnel());
     QStringList codes;
@@ -152,4 +157,64 @@ TEST_F(TunnelTest, NoServerIsAFailedConnect) {
     nc.connect("rtmpt://127.0.0.1/app");
     ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes, QStringList{status::ConnectFailed});
+}
+
+// A tunnelled player that stops polling leaves everything in its session's queue: the server
+// bounds that queue as it does a socket's.
+TEST_F(TunnelTest, PlayerThatStopsPollingIsBounded) {
+    server.limits().softQueueBytes = 128 * 1024;
+    RtmptGateway& gateway = server.tunnel();
+    auto post = [&](const QByteArray& target, const QByteArray& body) {
+        HttpMessage m;
+        m.method = "POST";
+        m.target = target;
+        m.body = body;
+        HttpParser p(HttpParser::Kind::Response, 64 << 20);
+        p.feed(gateway.handle(m, "test"));
+        return p.take().value_or(HttpMessage{});
+    };
+    const QByteArray id = post("/open/1", QByteArray(1, '\0')).body.trimmed();
+    ASSERT_FALSE(id.isEmpty());
+    int seq = 0;
+    RawClient player;
+    player.out = [&](const QByteArray& bytes) {
+        const HttpMessage reply = post("/send/" + id + "/" + QByteArray::number(seq++), bytes);
+        if (reply.body.size() > 1)
+            player.feed(reply.body.mid(1));
+    };
+    auto poll = [&] {
+        const HttpMessage reply = post("/idle/" + id + "/" + QByteArray::number(seq++), QByteArray(1, '\0'));
+        if (reply.body.size() > 1)
+            player.feed(reply.body.mid(1));
+    };
+    player.feed({});
+    ASSERT_TRUE(waitUntil([&] {
+        poll();
+        return player.session.isEstablished();
+    }));
+    player.command("connect", 1, {}, 0, false, amf::Value::object({{"app", "app"}}));
+    ASSERT_TRUE(player.waitCommand("_result", 100));
+    player.command("createStream", 2);
+    auto created = player.waitCommand("_result", 100);
+    ASSERT_TRUE(created);
+    const quint32 s = quint32(created->args.value(0).toInt());
+    player.command("play", 0, {"flood", -1000}, s);
+    ServerClient* tunnelled = nullptr;
+    for (ServerClient* c : server.clients())
+        if (c->isTunnelled())
+            tunnelled = c;
+    ASSERT_TRUE(tunnelled);
+
+    auto pub = client();
+    const quint32 ps = pub->createStream();
+    pub->command("publish", 0, {"flood"}, ps);
+    ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start"));
+    const QByteArray frame = QByteArray("\x12", 1) + QByteArray(32 * 1024, 'k');
+    for (int i = 0; i < 40; ++i)
+        pub->media(ps, MessageType::Video, quint32(i * 40), frame);
+    ASSERT_TRUE(waitUntil([&] { return tunnelled->droppedFrames() > 0; }));
+    EXPECT_LT(tunnelled->queuedBytes(), server.limits().softQueueBytes + 2 * frame.size());
+    // Polling again, it gets what was queued.
+    poll();
+    EXPECT_TRUE(player.waitFor([&](const Message& m) { return m.is(MessageType::Video); }, 100));
 }

@@ -15,7 +15,9 @@ bool waitUntil(const std::function<bool()>& cond, int ms) {
     return true;
 }
 
-RawClient::RawClient() { session.start(); }
+RawClient::RawClient() {
+    session.start();
+}
 
 RawClient::~RawClient() {
     if (m_socket) {
@@ -38,6 +40,11 @@ bool RawClient::connectTcp(quint16 port) {
         return false;
     flushOut();
     return true;
+}
+
+void RawClient::stopReading() {
+    QObject::disconnect(m_socket, &QTcpSocket::readyRead, this, nullptr);
+    m_socket->setReadBufferSize(1);
 }
 
 void RawClient::flushOut() {
@@ -75,10 +82,11 @@ void RawClient::sendRaw(const QByteArray& bytes) {
         out(bytes);
 }
 
-void RawClient::command(const QString& name, double tid, const QList<amf::Value>& args, quint32 streamId, bool amf3,
-                        amf::Value commandObject) {
-    send(encodeCommand(Command{name, tid, commandObject, args}, amf3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0,
-                       streamId, streamId ? csid::Stream : csid::Connection));
+void RawClient::command(const QString& name, double tid, const QList<amf::Value>& args, quint32 streamId,
+                        bool amf3, amf::Value commandObject) {
+    send(encodeCommand(Command{name, tid, commandObject, args},
+                       amf3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0, streamId,
+                       streamId ? csid::Stream : csid::Connection));
 }
 
 void RawClient::data(quint32 streamId, const QString& handler, const QList<amf::Value>& args, quint32 ts) {
@@ -95,7 +103,8 @@ void RawClient::media(quint32 streamId, MessageType type, quint32 ts, const QByt
     send(m);
 }
 
-std::optional<Command> RawClient::connectApp(const QString& app, const QList<amf::Value>& args, int objectEncoding) {
+std::optional<Command> RawClient::connectApp(const QString& app, const QList<amf::Value>& args,
+                                             int objectEncoding) {
     amf::Value obj = amf::Value::object({{"app", app},
                                          {"flashVer", "LNX 11,2,202,235"},
                                          {"tcUrl", "rtmp://127.0.0.1/" + app},
@@ -122,7 +131,8 @@ quint32 RawClient::createStream() {
     const double mine = ++tid;
     command("createStream", mine);
     auto m = waitFor([mine](const Message& m) {
-        return isCommand(m) && decodeCommand(m).name == QLatin1String("_result") && decodeCommand(m).transactionId == mine;
+        return isCommand(m) && decodeCommand(m).name == QLatin1String("_result") &&
+               decodeCommand(m).transactionId == mine;
     });
     return m ? quint32(decodeCommand(*m).args.value(0).toInt()) : 0;
 }

@@ -28,6 +28,8 @@ public:
     // Plain RTMP over TCP to 127.0.0.1:port.
     bool connectTcp(quint16 port);
     QTcpSocket* socket() const { return m_socket; }
+    // Stops taking bytes from the socket: the peer's sends pile up in the kernel, then at the peer.
+    void stopReading();
     // For other carriers: where outgoing bytes go, and where incoming ones are fed.
     std::function<void(const QByteArray&)> out;
     void feed(const QByteArray& bytes);
@@ -40,7 +42,8 @@ public:
     void media(quint32 streamId, MessageType type, quint32 ts, const QByteArray& payload);
 
     // connect: returns the _result or _error.
-    std::optional<Command> connectApp(const QString& app, const QList<amf::Value>& args = {}, int objectEncoding = 0);
+    std::optional<Command> connectApp(const QString& app, const QList<amf::Value>& args = {},
+                                      int objectEncoding = 0);
     // createStream: returns the stream id, or 0.
     quint32 createStream();
 

@@ -22,7 +22,8 @@ public:
     amf::Value lastCommandObject;
     QList<amf::Value> lastArgs;
 
-    ConnectDecision onConnect(ServerClient& c, const amf::Value& cmd, const QList<amf::Value>& args) override {
+    ConnectDecision onConnect(ServerClient& c, const amf::Value& cmd,
+                              const QList<amf::Value>& args) override {
         log << "connect " + c.app();
         lastCommandObject = cmd;
         lastArgs = args;

@@ -15,7 +15,12 @@ FlvTag video(quint32 ts, bool key, int size = 20) {
     data[0] = char(key ? 0x12 : 0x22); // H.263 key / inter
     return FlvTag{FlvTag::Video, ts, data};
 }
-FlvTag audio(quint32 ts) { return FlvTag{FlvTag::Audio, ts, QByteArray("\x52" "abc", 4)}; }
+FlvTag audio(quint32 ts) {
+    return FlvTag{FlvTag::Audio, ts,
+                  QByteArray("\x52"
+                             "abc",
+                             4)};
+}
 
 QByteArray fileBytes(const QList<FlvTag>& tags) {
     QByteArray out = flv::encodeFileHeader(true, true);
@@ -30,11 +35,13 @@ TEST(Flv, TagLayoutCarriesTheExtendedTimestampByte) {
     const QByteArray bytes = flv::encodeTag(FlvTag{FlvTag::Audio, 0x12345678, QByteArray("\xAF\x01", 2)});
     // type, size 2, timestamp low 24 bits, extended byte = high 8 bits, stream id 0, body, prev size 13
     EXPECT_EQ(bytes.toHex(' '), QByteArray("08 00 00 02 34 56 78 12 00 00 00 af 01 00 00 00 0d"));
-    EXPECT_EQ(flv::encodeFileHeader(true, false).toHex(' '), QByteArray("46 4c 56 01 04 00 00 00 09 00 00 00 00"));
+    EXPECT_EQ(flv::encodeFileHeader(true, false).toHex(' '),
+              QByteArray("46 4c 56 01 04 00 00 00 09 00 00 00 00"));
 }
 
 TEST(Flv, ReaderTakesAStreamFedByteByByte) {
-    const QList<FlvTag> tags = {FlvTag{FlvTag::Script, 0, "meta"}, video(0, true), audio(0x01000010), video(40, false)};
+    const QList<FlvTag> tags = {FlvTag{FlvTag::Script, 0, "meta"}, video(0, true), audio(0x01000010),
+                                video(40, false)};
     const QByteArray bytes = fileBytes(tags);
     FlvReader reader;
     for (char c : bytes)
@@ -87,7 +94,10 @@ protected:
 
 TEST_F(FlvFileTest, IndexesAndSeeksToTheKeyFrameAtOrBefore) {
     QList<FlvTag> tags = {FlvTag{FlvTag::Script, 0, QByteArray("\x02\x00\x0aonMetaData", 13)},
-                          FlvTag{FlvTag::Video, 0, QByteArray("\x17\x00\x00\x00\x00" "cfg", 8)},
+                          FlvTag{FlvTag::Video, 0,
+                                 QByteArray("\x17\x00\x00\x00\x00"
+                                            "cfg",
+                                            8)},
                           FlvTag{FlvTag::Audio, 0, QByteArray("\xAF\x00\x12\x10", 4)}};
     for (quint32 t = 0; t <= 3000; t += 100) {
         tags.append(audio(t));

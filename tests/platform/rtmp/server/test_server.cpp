@@ -17,8 +17,12 @@ bool isUserControl(const Message& m, UserControlType t, quint32 value) {
 }
 
 const QByteArray kAvcConfig("\x17\x00\x00\x00\x00\x01\x42\x00\x1e", 9);
-const QByteArray kAvcKey("\x17\x01\x00\x00\x00" "KEY", 8);
-const QByteArray kAvcInter("\x27\x01\x00\x00\x00" "INT", 8);
+const QByteArray kAvcKey("\x17\x01\x00\x00\x00"
+                         "KEY",
+                         8);
+const QByteArray kAvcInter("\x27\x01\x00\x00\x00"
+                           "INT",
+                           8);
 
 } // namespace
 
@@ -36,7 +40,8 @@ TEST_F(ServerTest, ConnectIsAnsweredWithTheControlSequenceAndSuccess) {
     // What came before the answer: window, peer bandwidth, chunk size, Stream Begin 0.
     EXPECT_EQ(c.session.incomingWindow(), 2'500'000u);
     EXPECT_EQ(c.session.incomingChunkSize(), 4096u);
-    EXPECT_TRUE(c.waitFor([](const Message& m) { return isUserControl(m, UserControlType::StreamBegin, 0); }, 100));
+    EXPECT_TRUE(
+        c.waitFor([](const Message& m) { return isUserControl(m, UserControlType::StreamBegin, 0); }, 100));
 
     EXPECT_EQ(app.lastCommandObject["app"].toString(), "room/lobby");
     ASSERT_EQ(app.lastArgs.size(), 2);
@@ -52,11 +57,14 @@ TEST_F(ServerTest, RefusalsCarryTheirCodeAndCloseTheConnection) {
         const char* code;
     };
     const Case cases[] = {
-        {ConnectDecision::reject(amf::Value::object({{"reason", "full"}}), "Room full"), "NetConnection.Connect.Rejected"},
+        {ConnectDecision::reject(amf::Value::object({{"reason", "full"}}), "Room full"),
+         "NetConnection.Connect.Rejected"},
         {ConnectDecision::invalidApp(), "NetConnection.Connect.InvalidApp"},
     };
     for (const Case& k : cases) {
-        app.connectHook = [&](ServerClient&, const amf::Value&, const QList<amf::Value>&) { return k.decision; };
+        app.connectHook = [&](ServerClient&, const amf::Value&, const QList<amf::Value>&) {
+            return k.decision;
+        };
         app.log.clear();
         RawClient c;
         ASSERT_TRUE(c.connectTcp(server.port()));
@@ -106,7 +114,8 @@ TEST_F(ServerTest, ClientCallsReachTheApplication) {
     double tid = 10;
     for (const Case& k : cases) {
         c->command(k.name, ++tid, {"hi"});
-        auto r = c->waitFor([&](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == tid; });
+        auto r = c->waitFor(
+            [&](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == tid; });
         ASSERT_TRUE(r) << k.name;
         const Command cmd = decodeCommand(*r);
         EXPECT_EQ(cmd.name, k.answer) << k.name;
@@ -143,7 +152,8 @@ TEST_F(ServerTest, ServerCallsAreMatchedToTheirAnswers) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->transactionId, second->transactionId);
     // Answered out of order; each reaches its own responder.
-    c->command("_error", second->transactionId, {amf::Value::object({{"code", "NetConnection.Call.Failed"}})});
+    c->command("_error", second->transactionId,
+               {amf::Value::object({{"code", "NetConnection.Call.Failed"}})});
     c->command("_result", first->transactionId, {"one"});
     c->command("_result", 9999, {"stray"}); // nobody asked: ignored
     ASSERT_TRUE(waitUntil([&] { return results.size() == 1 && faults.size() == 1; }));
@@ -177,27 +187,35 @@ TEST_F(ServerTest, LiveStreamIsRelayedWithMetadataAndLateJoinersStartAtAKeyFrame
     pub->media(ps, MessageType::Video, 40, kAvcInter);
     pub->data(ps, "onVideoInfo", {amf::Value::object({{"w", 320}})}, 40);
 
-    auto meta = early->waitFor([&](const Message& m) { return isData(m) && m.streamId == es && decodeData(m).handler == "onMetaData"; });
+    auto meta = early->waitFor([&](const Message& m) {
+        return isData(m) && m.streamId == es && decodeData(m).handler == "onMetaData";
+    });
     ASSERT_TRUE(meta);
     EXPECT_EQ(decodeData(*meta).args.value(0)["width"].toDouble(), 320);
     for (const QByteArray& body : {kAvcConfig, kAvcKey, kAvcInter})
-        EXPECT_TRUE(early->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == body && m.streamId == es; }));
-    EXPECT_TRUE(early->waitFor([&](const Message& m) { return isData(m) && decodeData(m).handler == "onVideoInfo"; }));
+        EXPECT_TRUE(early->waitFor([&](const Message& m) {
+            return m.is(MessageType::Video) && m.payload == body && m.streamId == es;
+        }));
+    EXPECT_TRUE(early->waitFor(
+        [&](const Message& m) { return isData(m) && decodeData(m).handler == "onVideoInfo"; }));
 
     // A late joiner: metadata and configuration at once, no old inter frame, the next key frame.
     auto late = client();
     const quint32 ls = late->createStream();
     late->command("play", 0, {"s1"}, ls);
     ASSERT_TRUE(late->waitStatus(ls, "NetStream.Play.Start"));
-    EXPECT_TRUE(late->waitFor([&](const Message& m) { return isData(m) && decodeData(m).handler == "onMetaData"; }));
-    EXPECT_TRUE(late->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == kAvcConfig; }));
+    EXPECT_TRUE(
+        late->waitFor([&](const Message& m) { return isData(m) && decodeData(m).handler == "onMetaData"; }));
+    EXPECT_TRUE(
+        late->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == kAvcConfig; }));
     pub->media(ps, MessageType::Video, 80, kAvcInter);
     pub->media(ps, MessageType::Video, 120, kAvcKey);
     auto firstFrame = late->waitFor([&](const Message& m) { return m.is(MessageType::Video); });
     ASSERT_TRUE(firstFrame);
     EXPECT_EQ(firstFrame->payload, kAvcKey);
     EXPECT_EQ(firstFrame->timestamp, 120u);
-    EXPECT_FALSE(late->waitFor([&](const Message& m) { return isData(m) && decodeData(m).handler == "onVideoInfo"; }, 50));
+    EXPECT_FALSE(late->waitFor(
+        [&](const Message& m) { return isData(m) && decodeData(m).handler == "onVideoInfo"; }, 50));
 
     // A second publisher of the same name is refused.
     auto other = client();
@@ -209,7 +227,8 @@ TEST_F(ServerTest, LiveStreamIsRelayedWithMetadataAndLateJoinersStartAtAKeyFrame
     pub->command("closeStream", 0, {}, ps);
     EXPECT_TRUE(pub->waitStatus(ps, "NetStream.Unpublish.Success"));
     EXPECT_TRUE(early->waitStatus(es, "NetStream.Play.UnpublishNotify"));
-    EXPECT_TRUE(early->waitFor([&](const Message& m) { return isUserControl(m, UserControlType::StreamEOF, es); }));
+    EXPECT_TRUE(
+        early->waitFor([&](const Message& m) { return isUserControl(m, UserControlType::StreamEOF, es); }));
     EXPECT_TRUE(app.log.contains("unpublish s1"));
 }
 
@@ -222,8 +241,11 @@ TEST_F(ServerTest, PlayerWaitingForALiveStreamIsToldWhenItStarts) {
     const quint32 ps = pub->createStream();
     pub->command("publish", 0, {"later"}, ps);
     EXPECT_TRUE(player->waitStatus(s, "NetStream.Play.PublishNotify"));
-    pub->media(ps, MessageType::Audio, 10, "\xAF\x01" "aac");
-    EXPECT_TRUE(player->waitFor([&](const Message& m) { return m.is(MessageType::Audio) && m.streamId == s; }));
+    pub->media(ps, MessageType::Audio, 10,
+               "\xAF\x01"
+               "aac");
+    EXPECT_TRUE(
+        player->waitFor([&](const Message& m) { return m.is(MessageType::Audio) && m.streamId == s; }));
 
     // The application may refuse a publish.
     app.refusedPublish << "secret";
@@ -244,14 +266,17 @@ TEST_F(ServerTest, RecordedFileIsServedWithStartSeekAndComplete) {
     auto c = client();
     const quint32 s = c->createStream();
     c->command("getStreamLength", 5, {"rec"});
-    auto len = c->waitFor([](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == 5; });
+    auto len =
+        c->waitFor([](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == 5; });
     ASSERT_TRUE(len);
     EXPECT_DOUBLE_EQ(decodeCommand(*len).args.value(0).toDouble(), 1.2);
 
     c->command("play", 0, {"rec", 500.0}, s); // ms on the wire
-    EXPECT_TRUE(c->waitFor([&](const Message& m) { return isUserControl(m, UserControlType::StreamIsRecorded, s); }));
+    EXPECT_TRUE(
+        c->waitFor([&](const Message& m) { return isUserControl(m, UserControlType::StreamIsRecorded, s); }));
     ASSERT_TRUE(c->waitStatus(s, "NetStream.Play.Start"));
-    EXPECT_TRUE(c->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == kAvcConfig; }));
+    EXPECT_TRUE(
+        c->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload == kAvcConfig; }));
     auto first = c->waitFor([&](const Message& m) { return m.is(MessageType::Video); });
     ASSERT_TRUE(first);
     EXPECT_EQ(first->timestamp, 400u); // the key frame before 0.5 s
@@ -276,7 +301,8 @@ TEST_F(ServerTest, RecordedFileIsServedWithStartSeekAndComplete) {
 
     c->command("seek", 0, {800.0}, s);
     ASSERT_TRUE(c->waitStatus(s, "NetStream.Seek.Notify"));
-    auto after = c->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload != kAvcConfig; });
+    auto after =
+        c->waitFor([&](const Message& m) { return m.is(MessageType::Video) && m.payload != kAvcConfig; });
     ASSERT_TRUE(after);
     EXPECT_EQ(after->timestamp, 800u);
 
@@ -296,8 +322,12 @@ TEST_F(ServerTest, RecordAndAppendWriteTheFolder) {
         ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start")) << mode;
         EXPECT_TRUE(pub->waitStatus(ps, "NetStream.Record.Start")) << mode;
         pub->data(ps, "@setDataFrame", {"onMetaData", amf::Value::ecmaArray({{"duration", 0.0}})});
-        pub->media(ps, MessageType::Audio, 0, "\x52" "a");
-        pub->media(ps, MessageType::Audio, 300, "\x52" "b");
+        pub->media(ps, MessageType::Audio, 0,
+                   "\x52"
+                   "a");
+        pub->media(ps, MessageType::Audio, 300,
+                   "\x52"
+                   "b");
         pub->command("deleteStream", 0, {double(ps)});
         ASSERT_TRUE(waitUntil([&] { return !server.streams().isPublished("mine"); }));
     }
@@ -318,7 +348,7 @@ TEST_F(ServerTest, BandwidthCheckProbesThenReportsKbps) {
     ASSERT_TRUE(done);
     ASSERT_EQ(done->args.size(), 4);
     EXPECT_GT(done->args[0].toDouble(), 0); // kbit/s
-    EXPECT_EQ(done->args[1].toInt(), 111); // kilobytes of the three payloads
+    EXPECT_EQ(done->args[1].toInt(), 111);  // kilobytes of the three payloads
     EXPECT_EQ(done->transactionId, 0);
 }
 

@@ -22,19 +22,24 @@ TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
         std::function<void(RawClient&)> act;
     };
     QByteArray huge;
-    huge.append(char(0x03));                            // fmt 0, csid 3
-    platform::rtmp::bytes::putU24(huge, 0);             // timestamp
-    platform::rtmp::bytes::putU24(huge, 0xFFFFFF);      // 16 MB message: over the limit
+    huge.append(char(0x03));                       // fmt 0, csid 3
+    platform::rtmp::bytes::putU24(huge, 0);        // timestamp
+    platform::rtmp::bytes::putU24(huge, 0xFFFFFF); // 16 MB message: over the limit
     huge.append(char(20));
     platform::rtmp::bytes::putU32LE(huge, 0);
     const Case cases[] = {
-        {"garbage chunk", [](RawClient& c) { c.sendRaw(QByteArray(32, char(0xff))); }}, // type 3 on a stream never begun
+        {"garbage chunk",
+         [](RawClient& c) { c.sendRaw(QByteArray(32, char(0xff))); }}, // type 3 on a stream never begun
         {"message over the size limit", [&](RawClient& c) { c.sendRaw(huge); }},
         {"bad AMF in connect",
          [](RawClient& c) {
              Message m;
              m.type = quint8(MessageType::CommandAmf0);
-             m.payload = QByteArray("\x02\x00\x07" "connect" "\x00\x3f\xf0\x00\x00\x00\x00\x00\x00\x03\x00\x03" "app\x02\xff\xff", 31);
+             m.payload = QByteArray("\x02\x00\x07"
+                                    "connect"
+                                    "\x00\x3f\xf0\x00\x00\x00\x00\x00\x00\x03\x00\x03"
+                                    "app\x02\xff\xff",
+                                    31);
              c.send(m);
          }},
         {"media before connect", [](RawClient& c) { c.media(1, MessageType::Audio, 0, "\x52x"); }},
@@ -75,7 +80,8 @@ TEST_F(ServerTest, StreamAndCallLimitsHold) {
     EXPECT_NE(c->createStream(), 0u);
     EXPECT_NE(c->createStream(), 0u);
     c->command("createStream", 77);
-    auto r = c->waitFor([](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == 77; });
+    auto r =
+        c->waitFor([](const Message& m) { return isCommand(m) && decodeCommand(m).transactionId == 77; });
     ASSERT_TRUE(r);
     EXPECT_EQ(decodeCommand(*r).name, "_error");
 
@@ -106,7 +112,7 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
             playerSide = c;
     ASSERT_TRUE(playerSide);
     // The player stops reading: its socket buffer fills, then the kernel's, then the server's queue.
-    player->socket()->setReadBufferSize(1);
+    player->stopReading();
 
     const QByteArray key = QByteArray("\x12", 1) + QByteArray(64 * 1024, 'k');
     qint64 maxQueued = 0;
@@ -123,6 +129,8 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     server.limits().hardQueueBytes = server.limits().softQueueBytes;
     pub->data(ps, "onVideoInfo", {amf::Value::object({{"big", QString(200'000, 'x')}})});
     pub->data(ps, "onVideoInfo", {1});
-    EXPECT_TRUE(waitUntil([&] { return !server.clients().contains(playerSide); }));
+    EXPECT_TRUE(waitUntil([&] { return !server.clients().contains(playerSide); }))
+        << playerSide->queuedBytes() << " dropped " << playerSide->droppedFrames() << " state "
+        << int(playerSide->state());
     EXPECT_TRUE(server.clients().size() == 1);
 }
