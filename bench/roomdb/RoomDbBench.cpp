@@ -39,7 +39,8 @@ constexpr int kChatLines = 10000;
 constexpr int kAssets = 100;
 
 Value event(int number, const QString& table, const Value& id, const Value& key, const Value& value) {
-    return Value::object({{"EventID", number}, {"TableName", table}, {"ID", id}, {"Key", key}, {"Value", value}});
+    return Value::object(
+        {{"EventID", number}, {"TableName", table}, {"ID", id}, {"Key", key}, {"Value", value}});
 }
 
 // The records of one key frame: the clears, then every row, parents first; 20,000 in all.
@@ -50,39 +51,61 @@ QList<Value> keyFrame() {
         records << event(++n, table, Value::null(), Value::null(), Value::null());
     auto add = [&](const char* table, int id, QList<Value::Member> fields) {
         fields.prepend({"ID", id});
-        records << event(++n, QString::fromLatin1(table), QString::number(id), Value::null(), Value::object(fields));
+        records << event(++n, QString::fromLatin1(table), QString::number(id), Value::null(),
+                         Value::object(fields));
     };
     add("Settings", 1, {{"DefaultSpeakerTime", 120}});
     add("Room", 1, {{"SettingsID", 1}, {"HandPollEnabled", true}});
     for (int g = 1; g <= 4; ++g)
         add("Group", g, {{"Name", QStringLiteral("Group %1").arg(g)}, {"RoomID", 1}});
     for (int m = 1; m <= kMembers; ++m)
-        add("RoomMember", m, {{"Name", QStringLiteral("Member %1").arg(m)}, {"RoomPosition", m}, {"RoomID", 1},
-                              {"RoomStatus", "Present"}, {"Type", "Participant"}, {"Volume", 50}});
+        add("RoomMember", m,
+            {{"Name", QStringLiteral("Member %1").arg(m)},
+             {"RoomPosition", m},
+             {"RoomID", 1},
+             {"RoomStatus", "Present"},
+             {"Type", "Participant"},
+             {"Volume", 50}});
     for (int m = 1; m <= kMembers; ++m)
         add("Group_RoomMember", m, {{"GroupID", QString::number(m <= 5 ? 1 : 3)}, {"RoomMemberID", m}});
     for (int c = 1; c <= kQueues; ++c)
-        add("ChatChannel", c, {{"Name", QStringLiteral("Channel %1").arg(c)}, {"RoomID", 1}, {"TextChatEnabled", true}});
+        add("ChatChannel", c,
+            {{"Name", QStringLiteral("Channel %1").arg(c)}, {"RoomID", 1}, {"TextChatEnabled", true}});
     for (int s = 1; s <= kQueues; ++s)
         add("FMSStream", s, {{"Name", QStringLiteral("queue_%1").arg(s)}});
     for (int q = 1; q <= kQueues; ++q)
-        add("SpeakersQueue", q, {{"Name", QStringLiteral("Queue %1").arg(q)}, {"ChatChannelID", q}, {"FMSStreamID", q},
-                                 {"Enabled", true}});
+        add("SpeakersQueue", q,
+            {{"Name", QStringLiteral("Queue %1").arg(q)},
+             {"ChatChannelID", q},
+             {"FMSStreamID", q},
+             {"Enabled", true}});
     for (int m = 1; m <= kMembers; ++m)
         add("Mic", m, {{"Name", "Built-in"}, {"Selected", true}, {"RoomMemberID", m}});
-    const int cams = 20000 - int(records.size()) - kMembers - kChatLines - kSpeakers - kAssets - kMembers;
+    const int cams =
+        20000 - int(records.size()) - kAssets - kChatLines - kSpeakers - kMembers; // fills up to 20,000
     for (int m = 1; m <= cams; ++m)
         add("Cam", m, {{"Name", "Front"}, {"Selected", true}, {"RoomMemberID", m}});
     for (int a = 1; a <= kAssets; ++a)
-        add("Asset", a, {{"Name", QStringLiteral("Asset %1").arg(a)}, {"Type", "Image"}, {"Url", "http://127.0.0.1/a.png"},
-                         {"RoomID", 1}, {"ScreenPosition", Value::object({{"x", a}, {"y", 0}})}});
+        add("Asset", a,
+            {{"Name", QStringLiteral("Asset %1").arg(a)},
+             {"Type", "Image"},
+             {"Url", "http://127.0.0.1/a.png"},
+             {"RoomID", 1},
+             {"ScreenPosition", Value::object({{"x", a}, {"y", 0}})}});
     for (int t = 1; t <= kChatLines; ++t)
-        add("TextMessage", t, {{"Name", QStringLiteral("Member %1").arg(t % kMembers + 1)},
-                               {"Message", QStringLiteral("chat line number %1 of the room").arg(t)},
-                               {"Time", Value::date(1.7e12 + t)}, {"ChatChannelID", 1}, {"RoomMemberID", t % kMembers + 1}});
+        add("TextMessage", t,
+            {{"Name", QStringLiteral("Member %1").arg(t % kMembers + 1)},
+             {"Message", QStringLiteral("chat line number %1 of the room").arg(t)},
+             {"Time", Value::date(1.7e12 + t)},
+             {"ChatChannelID", 1},
+             {"RoomMemberID", t % kMembers + 1}});
     for (int s = 1; s <= kSpeakers; ++s)
-        add("Speaker", s, {{"SpeakersQueueID", 1}, {"RoomMemberID", s * 7 % kMembers + 1}, {"SpeakerPosition", s - 1},
-                           {"TimeRemaining", 60}, {"StartedSpeakingTime", 1000.0}});
+        add("Speaker", s,
+            {{"SpeakersQueueID", 1},
+             {"RoomMemberID", s * 7 % kMembers + 1},
+             {"SpeakerPosition", s - 1},
+             {"TimeRemaining", 60},
+             {"StartedSpeakingTime", 1000.0}});
     for (int m = 1; m <= kMembers; ++m)
         add("RoomMember_ChatChannel", m, {{"RoomMemberID", m}, {"ChatChannelID", 1}, {"Type", "Member"}});
     return records;
@@ -90,8 +113,12 @@ QList<Value> keyFrame() {
 
 // What the incoming call set does with each record of a bulk.
 void applyBulk(RoomState& db, const QList<Value>& records) {
+    static const QString eventID = QStringLiteral("EventID"), tableName = QStringLiteral("TableName"),
+                         id = QStringLiteral("ID"), key = QStringLiteral("Key"),
+                         value = QStringLiteral("Value");
     for (const Value& r : records)
-        db.UpdateState(r["EventID"].toInt(), r["TableName"].toString(), r["ID"], r["Key"], r["Value"]);
+        db.UpdateState(r.get(eventID).toInt(), r.get(tableName).toString(), r.get(id), r.get(key),
+                       r.get(value));
 }
 
 const QList<Value>& decodedKeyFrame() {
@@ -101,12 +128,14 @@ const QList<Value>& decodedKeyFrame() {
 
 const QByteArray& encodedKeyFrame() {
     // As a server sends a bulk: one AMF3 array, strings and traits by reference.
-    static const QByteArray bytes =
-        platform::amf::Amf3Writer::encode(Value::array(decodedKeyFrame()), platform::amf::EncodeOptions{true});
+    static const QByteArray bytes = platform::amf::Amf3Writer::encode(Value::array(decodedKeyFrame()),
+                                                                      platform::amf::EncodeOptions{true});
     return bytes;
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 const char* kViews = R"qml(
 import QtQuick
@@ -213,8 +242,9 @@ void BM_ClearLongChat(benchmark::State& state) {
     records << event(2, "ChatChannel", "1", Value::null(), Value::object({{"ID", 1}, {"RoomID", 1}}));
     records << event(3, "RoomMember", "1", Value::null(), Value::object({{"ID", 1}, {"RoomID", 1}}));
     for (int t = 1; t <= lines; ++t)
-        records << event(3 + t, "TextMessage", QString::number(t), Value::null(),
-                         Value::object({{"ID", t}, {"Message", "line"}, {"ChatChannelID", 1}, {"RoomMemberID", 1}}));
+        records << event(
+            3 + t, "TextMessage", QString::number(t), Value::null(),
+            Value::object({{"ID", t}, {"Message", "line"}, {"ChatChannelID", 1}, {"RoomMemberID", 1}}));
     BenchOwner owner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -247,8 +277,11 @@ void BM_RowEventsWithViews(benchmark::State& state) {
             case 0: {
                 const int id = ++nextLine;
                 room.db.UpdateState(++number, "TextMessage", QString::number(id), Value::null(),
-                                    Value::object({{"ID", id}, {"Name", "Member 9"}, {"Message", "another line"},
-                                                   {"ChatChannelID", 1}, {"RoomMemberID", 9}}));
+                                    Value::object({{"ID", id},
+                                                   {"Name", "Member 9"},
+                                                   {"Message", "another line"},
+                                                   {"ChatChannelID", 1},
+                                                   {"RoomMemberID", 9}}));
                 break;
             }
             case 1:
@@ -264,8 +297,8 @@ void BM_RowEventsWithViews(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * 200);
-    state.counters["per_event"] =
-        benchmark::Counter(double(state.iterations()) * 200, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_event"] = benchmark::Counter(
+        double(state.iterations()) * 200, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RowEventsWithViews)->Unit(benchmark::kMillisecond)->Iterations(50);
 

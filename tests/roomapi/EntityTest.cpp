@@ -13,7 +13,9 @@ using namespace roomtest;
 
 namespace {
 
-Value rec(std::initializer_list<Value::Member> fields) { return Value::object(fields); }
+Value rec(std::initializer_list<Value::Member> fields) {
+    return Value::object(fields);
+}
 
 TEST(Schema, TheTableDescriptionGivesTheKeysSortedListsAndPropertiesOfEveryRow) {
     const std::map<QString, QStringList> keys = {
@@ -60,8 +62,9 @@ TEST(Schema, TheTableDescriptionGivesTheKeysSortedListsAndPropertiesOfEveryRow) 
         }
     }
     EXPECT_EQ(sealed, QStringList{"SpeakersQueue"});
-    EXPECT_EQ(sorted, (QStringList{"Room.RoomMemberList:RoomPosition", "RoomMember.SpeakerList:SpeakerPosition",
-                                   "SpeakersQueue.SpeakerList:SpeakerPosition"}));
+    EXPECT_EQ(sorted,
+              (QStringList{"Room.RoomMemberList:RoomPosition", "RoomMember.SpeakerList:SpeakerPosition",
+                           "SpeakersQueue.SpeakerList:SpeakerPosition"}));
 }
 
 struct ConversionCase {
@@ -160,13 +163,16 @@ protected:
         queue = db.DefaultSpeakersQueue();
         stream = owner.stream(1);
         owner.log.clear();
-        queue->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, "q"}, [this](platform::Event& e) {
-            changes << static_cast<platform::PropertyChangeEvent&>(e).property;
-        });
+        queue->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, "q"},
+                                [this](platform::Event& e) {
+                                    changes << static_cast<platform::PropertyChangeEvent&>(e).property;
+                                });
     }
     void speaker(int id, int member, int position) {
-        feed(db, addRow("Speaker", rec({{"ID", id}, {"SpeakersQueueID", 1}, {"RoomMemberID", member},
-                                         {"SpeakerPosition", position}})));
+        feed(db, addRow("Speaker", rec({{"ID", id},
+                                        {"SpeakersQueueID", 1},
+                                        {"RoomMemberID", member},
+                                        {"SpeakerPosition", position}})));
     }
 
     FakeOwner owner;
@@ -232,7 +238,8 @@ TEST(Ownership, RowsThatReferToEachOtherAreReleasedWithTheirDatabase) {
         RoomState db(&owner);
         feed(db, smallRoomKeyFrame());
         // A failed add leaves its speaker in Cid's list, pointing back at Cid; then Cid leaves.
-        EXPECT_ANY_THROW(feed(db, addRow("Speaker", rec({{"ID", 9}, {"RoomMemberID", 12}, {"SpeakersQueueID", 4}}))));
+        EXPECT_ANY_THROW(
+            feed(db, addRow("Speaker", rec({{"ID", 9}, {"RoomMemberID", 12}, {"SpeakersQueueID", 4}}))));
         auto* cid = row<RoomMember>(db, "RoomMember", 12);
         member = cid;
         for (const auto& r : cid->SpeakerList()->rows())

@@ -74,7 +74,8 @@ TEST(ListModelInQml, ListsFollowRowEventsInPlace) {
 
     for (std::size_t i = 9; i < events.size(); ++i)
         feed(db, events[i]);
-    EXPECT_EQ(lines(scene, "chat"), (QStringList{"Bob: hello", "Cid: hi", "Eve: hey all", "Cid: go Ann", "Ann: thanks"}));
+    EXPECT_EQ(lines(scene, "chat"),
+              (QStringList{"Bob: hello", "Cid: hi", "Eve: hey all", "Cid: go Ann", "Ann: thanks"}));
     EXPECT_EQ(lines(scene, "members"), (QStringList{"Bob", "Eve", "Cid (hand)", "Ann"}));
     EXPECT_EQ(lines(scene, "queue"), (QStringList{"Cid@0"}));
 

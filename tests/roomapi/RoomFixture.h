@@ -36,7 +36,8 @@ public:
     int RoomMemberID() const override { return m_id; }
     void setRoomMemberID(int id) { writeProperty(this, m_id, id, "RoomMemberID"); }
 
-    std::shared_ptr<roomapi::PlayedStream> CreateSpeakersQueueNetStream(roomapi::SpeakersQueue& queue) override;
+    std::shared_ptr<roomapi::PlayedStream>
+    CreateSpeakersQueueNetStream(roomapi::SpeakersQueue& queue) override;
     void DestroySpeakersQueueNetStream(roomapi::SpeakersQueue& queue,
                                        std::shared_ptr<roomapi::PlayedStream> stream) override;
 

@@ -16,18 +16,33 @@ protected:
         owner.setRoomMemberID(10);
         feed(db, smallRoomKeyFrame());
     }
-    template <class T> T* get(const char* table, int id) { return row<T>(db, QString::fromLatin1(table), id); }
+    template <class T> T* get(const char* table, int id) {
+        return row<T>(db, QString::fromLatin1(table), id);
+    }
 
     FakeOwner owner;
     RoomState db{&owner};
 };
 
 TEST_F(SmallRoom, KeyFrameFillsEveryTableWithItsLinks) {
-    const std::map<QString, int> counts = {
-        {"Settings", 1}, {"Room", 1},          {"Group", 4},         {"RoomMember", 4}, {"Group_RoomMember", 4},
-        {"ChatChannel", 2}, {"FMSStream", 2},  {"SpeakersQueue", 2}, {"Recording", 1},  {"FMSStreamRecording", 1},
-        {"Mic", 1},      {"Cam", 1},           {"Asset", 1},         {"Cursor", 1},     {"TextMessage", 2},
-        {"Speaker", 2},  {"RoomMember_ChatChannel", 1},              {"Whiteboard", 1}};
+    const std::map<QString, int> counts = {{"Settings", 1},
+                                           {"Room", 1},
+                                           {"Group", 4},
+                                           {"RoomMember", 4},
+                                           {"Group_RoomMember", 4},
+                                           {"ChatChannel", 2},
+                                           {"FMSStream", 2},
+                                           {"SpeakersQueue", 2},
+                                           {"Recording", 1},
+                                           {"FMSStreamRecording", 1},
+                                           {"Mic", 1},
+                                           {"Cam", 1},
+                                           {"Asset", 1},
+                                           {"Cursor", 1},
+                                           {"TextMessage", 2},
+                                           {"Speaker", 2},
+                                           {"RoomMember_ChatChannel", 1},
+                                           {"Whiteboard", 1}};
     for (const auto& [table, count] : counts)
         EXPECT_EQ(db.GetCollection(table)->count(), count) << table.toStdString();
 
@@ -61,7 +76,8 @@ TEST_F(SmallRoom, KeyFrameFillsEveryTableWithItsLinks) {
     auto* main = get<ChatChannel>("ChatChannel", 1);
     EXPECT_EQ(ids(main->TextMessageList()), (QList<int>{1, 2}));
     EXPECT_EQ(ids(main->SpeakersQueueList()), (QList<int>{1, 2}));
-    EXPECT_EQ(get<TextMessage>("TextMessage", 1)->Time(), QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
+    EXPECT_EQ(get<TextMessage>("TextMessage", 1)->Time(),
+              QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
 
     auto* stream2 = get<FMSStream>("FMSStream", 2);
     EXPECT_EQ(ids(stream2->SpeakersQueueList()), QList<int>{2});
@@ -96,7 +112,8 @@ TEST_F(SmallRoom, KeyFrameSetsMeDerivedRowsAndTheQueues) {
     EXPECT_EQ(queue->HXAPI(), &owner);
     EXPECT_TRUE(get<RoomMember>("RoomMember", 11)->IsSpeaking());
     EXPECT_FALSE(get<RoomMember>("RoomMember", 12)->IsSpeaking());
-    EXPECT_EQ(owner.log, (QStringList{"create 1 queue_1", "create 2 queue_2"})) << "linked to its stream before Setup";
+    EXPECT_EQ(owner.log, (QStringList{"create 1 queue_1", "create 2 queue_2"}))
+        << "linked to its stream before Setup";
 }
 
 TEST_F(SmallRoom, RowEventsKeepTablesListsAndDerivedFieldsInStep) {
@@ -105,8 +122,10 @@ TEST_F(SmallRoom, RowEventsKeepTablesListsAndDerivedFieldsInStep) {
     auto* bob = get<RoomMember>("RoomMember", 11);
     auto* cid = get<RoomMember>("RoomMember", 12);
     auto* room = get<Room>("Room", 1);
-    QAbstractItemModelTester members(room->RoomMemberList(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester speakers(queue->SpeakerList(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester members(room->RoomMemberList(),
+                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester speakers(queue->SpeakerList(),
+                                      QAbstractItemModelTester::FailureReportingMode::Fatal);
     const std::vector<RowEvent> events = smallRoomEvents();
     auto run = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
@@ -114,7 +133,8 @@ TEST_F(SmallRoom, RowEventsKeepTablesListsAndDerivedFieldsInStep) {
     };
 
     run(0, 4); // Eve joins, greets and moves to position 1
-    EXPECT_EQ(ids(room->RoomMemberList()), (QList<int>{13, 11, 14, 12, 10})) << "after Bob, who has position 1 too";
+    EXPECT_EQ(ids(room->RoomMemberList()), (QList<int>{13, 11, 14, 12, 10}))
+        << "after Bob, who has position 1 too";
     EXPECT_EQ(ids(get<Group>("Group", 3)->Group_RoomMemberList()), (QList<int>{2, 3, 4, 5}));
     EXPECT_EQ(ids(get<RoomMember>("RoomMember", 14)->TextMessageList()), QList<int>{3});
 
@@ -183,7 +203,8 @@ TEST_F(SmallRoom, ClearEmptiesEveryTableChildrenFirstAndResetsDerivedRows) {
     auto* ann = db.Me();
     std::vector<QString> cleared;
     for (const QString& table : RoomState::TopDownTableList())
-        db.GetCollection(table)->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, table.toUtf8()},
+        db.GetCollection(table)->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE,
+                                                  {this, table.toUtf8()},
                                                   [&cleared, table](platform::Event& e) {
                                                       auto& c = static_cast<CollectionChangeEvent&>(e);
                                                       if (c.kind == CollectionChangeEvent::Kind::Remove &&
@@ -203,10 +224,11 @@ TEST_F(SmallRoom, ClearEmptiesEveryTableChildrenFirstAndResetsDerivedRows) {
             expected.insert(expected.begin(), table);
     EXPECT_EQ(cleared, expected);
     EXPECT_FALSE(db.KeyFrameLoaded());
-    for (QObject* derived : {static_cast<QObject*>(db.DefaultSpeakersQueue()), static_cast<QObject*>(db.DefaultRoom()),
-                             static_cast<QObject*>(db.DefaultChatChannel()), static_cast<QObject*>(db.AdministratorGroup()),
-                             static_cast<QObject*>(db.ModeratorGroup()), static_cast<QObject*>(db.ParticipantGroup()),
-                             static_cast<QObject*>(db.ObserverGroup())})
+    for (QObject* derived :
+         {static_cast<QObject*>(db.DefaultSpeakersQueue()), static_cast<QObject*>(db.DefaultRoom()),
+          static_cast<QObject*>(db.DefaultChatChannel()), static_cast<QObject*>(db.AdministratorGroup()),
+          static_cast<QObject*>(db.ModeratorGroup()), static_cast<QObject*>(db.ParticipantGroup()),
+          static_cast<QObject*>(db.ObserverGroup())})
         EXPECT_EQ(derived, nullptr);
     EXPECT_EQ(owner.log, (QStringList{"destroy 2", "destroy 1"}));
     EXPECT_EQ(queue->PlayStream(), nullptr);
@@ -223,16 +245,18 @@ TEST_F(SmallRoom, ClearEmptiesEveryTableChildrenFirstAndResetsDerivedRows) {
 }
 
 TEST_F(SmallRoom, ClearingTheSpeakerTableEmptiesQueuesAndMembersLastAddedFirst) {
-    feed(db, addRow("Speaker", Value::object({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10},
-                                                {"SpeakerPosition", 1}})));
+    feed(db, addRow("Speaker",
+                    Value::object(
+                        {{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
     std::vector<int> left;
     get<SpeakersQueue>("SpeakersQueue", 1)
         ->SpeakerList()
-        ->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "left"}, [&left](platform::Event& e) {
-            auto& c = static_cast<CollectionChangeEvent&>(e);
-            if (c.kind == CollectionChangeEvent::Kind::Remove)
-                left.push_back(c.items[0]->ID());
-        });
+        ->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "left"},
+                           [&left](platform::Event& e) {
+                               auto& c = static_cast<CollectionChangeEvent&>(e);
+                               if (c.kind == CollectionChangeEvent::Kind::Remove)
+                                   left.push_back(c.items[0]->ID());
+                           });
     feed(db, clearTable("Speaker"));
     EXPECT_EQ(left, (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(db.SpeakerList()->count(), 0);

@@ -13,7 +13,9 @@ using namespace roomtest;
 
 namespace {
 
-Value rec(std::initializer_list<Value::Member> fields) { return Value::object(fields); }
+Value rec(std::initializer_list<Value::Member> fields) {
+    return Value::object(fields);
+}
 
 QString errorOf(const std::function<void()>& f) {
     try {
@@ -42,8 +44,8 @@ protected:
 struct PatternCase {
     const char* name;
     Value id, key, value;
-    int rows;          // Room rows afterwards
-    bool handPoll;     // row 1's HandPollEnabled afterwards (when there)
+    int rows;      // Room rows afterwards
+    bool handPoll; // row 1's HandPollEnabled afterwards (when there)
 };
 
 TEST_F(Tables, NullPatternsOfTheRowEventDecideTheEffect) {
@@ -142,7 +144,8 @@ TEST_F(Tables, ForeignKeysOfZeroNullAndTextOnWhateverFieldArrives) {
         EXPECT_EQ(link->Group() ? link->Group()->ID() : 0, c.joinsGroup);
         EXPECT_EQ(link->RoomMember(), nullptr);
         if (c.joinsGroup) {
-            EXPECT_EQ(row<Group>(db, "Group", c.joinsGroup)->Group_RoomMemberList()->rows().back().get(), link);
+            EXPECT_EQ(row<Group>(db, "Group", c.joinsGroup)->Group_RoomMemberList()->rows().back().get(),
+                      link);
         }
     }
     EXPECT_EQ(row<Group_RoomMember>(db, "Group_RoomMember", 102)->GroupID(), QStringLiteral("2"));
@@ -198,15 +201,19 @@ TEST_F(Tables, UpdateOfAKeyToAMissingParentLeavesTheRowOutOfBothLists) {
     EXPECT_EQ(db.TextMessageList()->GetEntityByID(1), line);
 }
 
-TEST_F(Tables, ASealedQueueTakesNoUndeclaredFieldAndOpensNoStream) {
-    EXPECT_EQ(fails(addRow("SpeakersQueue", rec({{"ID", 3}, {"FMSStreamID", 1}, {"RoomID", 1}}))),
-              QStringLiteral("Cannot create property RoomID on SpeakersQueue."));
-    EXPECT_EQ(db.SpeakersQueueList()->GetEntityByID(3), nullptr);
-    EXPECT_EQ(ids(row<FMSStream>(db, "FMSStream", 1)->SpeakersQueueList()), QList<int>{1}) << "failed before linking";
-    EXPECT_TRUE(owner.log.isEmpty());
-    EXPECT_EQ(fails(updateRow("SpeakersQueue", 1, "Color", 1)),
-              QStringLiteral("Cannot create property Color on SpeakersQueue."));
+// A server that adds a field to its queue rows must not stop the key frame: the sealed row drops
+// the field and still joins its table and opens its stream.
+TEST_F(Tables, ASealedQueueDropsUndeclaredFieldsAndStillJoins) {
+    const int streamsBefore = int(owner.log.size());
+    feed(db, addRow("SpeakersQueue", rec({{"ID", 3}, {"FMSStreamID", 1}, {"Color", 1}})));
+    auto* queue = db.SpeakersQueueList()->GetEntityByID(3);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_TRUE(queue->field("Color").isUndefined());
+    EXPECT_EQ(ids(row<FMSStream>(db, "FMSStream", 1)->SpeakersQueueList()), (QList<int>{1, 3}));
+    EXPECT_GT(int(owner.log.size()), streamsBefore) << "the queue opened its stream";
+    feed(db, updateRow("SpeakersQueue", 1, "Color", 1));
     EXPECT_FALSE(db.DefaultSpeakersQueue()->DynamicObj().contains("Color"));
+    EXPECT_TRUE(db.DefaultSpeakersQueue()->field("Color").isUndefined());
     // An open row keeps the field aside, without reports.
     auto* room = db.DefaultRoom();
     int reports = 0;
@@ -225,14 +232,33 @@ TEST_F(Tables, AFieldGivenAValueItsTypeCannotTakeFails) {
     EXPECT_EQ(fails(updateRow("TextMessage", 1, "Time", "yesterday")),
               QStringLiteral("Type Coercion failed: cannot convert yesterday to Date for TextMessage.Time"));
     EXPECT_EQ(fails(updateRow("TextMessage", 1, "ChatChannel", rec({{"ID", 1}}))),
-              QStringLiteral("Type Coercion failed: cannot convert [object Object] to row for TextMessage.ChatChannel"));
+              QStringLiteral(
+                  "Type Coercion failed: cannot convert [object Object] to row for TextMessage.ChatChannel"));
     EXPECT_EQ(fails(updateRow("Room", 1, "AssetList", Value::array({}))),
               QStringLiteral("Type Coercion failed: cannot convert  to EntityCollection for Room.AssetList"));
     EXPECT_EQ(fails(updateRow("Room", 1, "HXAPI", 1)),
               QStringLiteral("Type Coercion failed: cannot convert 1 to reserved field for Room.HXAPI"));
     EXPECT_EQ(fails(addRow("Asset", rec({{"ID", 8}}))), QStringLiteral("(no error)"));
-    EXPECT_EQ(fails({"Asset", "9", Value::null(), Value(9)}), QStringLiteral("A Asset row is made from a record, not from 9"));
-    EXPECT_EQ(row<TextMessage>(db, "TextMessage", 1)->Time(), QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
+    EXPECT_EQ(fails({"Asset", "9", Value::null(), Value(9)}),
+              QStringLiteral("A row of Asset is made from a record, not from 9"));
+    EXPECT_EQ(row<TextMessage>(db, "TextMessage", 1)->Time(),
+              QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
+}
+
+TEST_F(Tables, RemovingOneOfTwoRowsWithTheSameIDTakesThatRowOutOfItsParentsList) {
+    // Nothing stops a second row with an ID already in the table; its parent's list must then lose
+    // the row that left, not the first row that has the ID.
+    feed(db, addRow("TextMessage", rec({{"ID", 7}, {"Message", "first"}, {"ChatChannelID", 1}})));
+    feed(db, addRow("TextMessage", rec({{"ID", 7}, {"Message", "second"}, {"ChatChannelID", 1}})));
+    for (int id : {8, 9, 10})
+        feed(db, addRow("TextMessage", rec({{"ID", id}, {"ChatChannelID", 1}})));
+    EntityCollection* channel = db.DefaultChatChannel()->TextMessageList();
+    ASSERT_EQ(ids(channel), (QList<int>{1, 2, 7, 7, 8, 9, 10}));
+    feed(db, removeRow("TextMessage", 7)); // the search lands on the second row 7
+    auto* kept = row<TextMessage>(db, "TextMessage", 7);
+    ASSERT_EQ(kept->Message(), QStringLiteral("first"));
+    EXPECT_EQ(ids(channel), (QList<int>{1, 2, 7, 8, 9, 10}));
+    EXPECT_EQ(channel->at(2), kept);
 }
 
 TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {
@@ -240,12 +266,14 @@ TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {
     QAbstractItemModelTester tester(speakers, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy moved(speakers, &QAbstractItemModel::rowsMoved);
     std::vector<std::pair<int, int>> moves;
-    speakers->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "moves"}, [&moves](platform::Event& e) {
-        auto& c = static_cast<CollectionChangeEvent&>(e);
-        if (c.kind == CollectionChangeEvent::Kind::Move)
-            moves.push_back({c.oldLocation, c.location});
-    });
-    feed(db, addRow("Speaker", rec({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
+    speakers->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "moves"},
+                               [&moves](platform::Event& e) {
+                                   auto& c = static_cast<CollectionChangeEvent&>(e);
+                                   if (c.kind == CollectionChangeEvent::Kind::Move)
+                                       moves.push_back({c.oldLocation, c.location});
+                               });
+    feed(db, addRow("Speaker",
+                    rec({{"ID", 3}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 1}})));
     EXPECT_EQ(ids(speakers), (QList<int>{1, 3, 2}));
     feed(db, updateRow("Speaker", 1, "SpeakerPosition", 5));
     EXPECT_EQ(ids(speakers), (QList<int>{3, 2, 1}));
@@ -266,8 +294,10 @@ TEST(Members, IsSpeakingFollowsPositionZeroAcrossQueues) {
     RoomState db(&owner);
     feed(db, smallRoomKeyFrame());
     feed(db, clearTable("Speaker"));
-    feed(db, addRow("Speaker", rec({{"ID", 1}, {"SpeakersQueueID", 1}, {"RoomMemberID", 12}, {"SpeakerPosition", 2}})));
-    feed(db, addRow("Speaker", rec({{"ID", 2}, {"SpeakersQueueID", 2}, {"RoomMemberID", 12}, {"SpeakerPosition", 0}})));
+    feed(db, addRow("Speaker",
+                    rec({{"ID", 1}, {"SpeakersQueueID", 1}, {"RoomMemberID", 12}, {"SpeakerPosition", 2}})));
+    feed(db, addRow("Speaker",
+                    rec({{"ID", 2}, {"SpeakersQueueID", 2}, {"RoomMemberID", 12}, {"SpeakerPosition", 0}})));
     auto* cid = row<RoomMember>(db, "RoomMember", 12);
     EXPECT_TRUE(cid->IsSpeaking());
     feed(db, updateRow("Speaker", 2, "SpeakerPosition", 1));
@@ -279,11 +309,11 @@ TEST(Members, LiveSupportChannelIsTheFirstSupporteeLinks) {
     RoomState db(&owner);
     feed(db, smallRoomKeyFrame());
     auto* ann = row<RoomMember>(db, "RoomMember", 10);
-    feed(db, addRow("RoomMember_ChatChannel", rec({{"ID", 2}, {"RoomMemberID", 10}, {"ChatChannelID", 2},
-                                                    {"Type", "Supporter"}})));
+    feed(db, addRow("RoomMember_ChatChannel",
+                    rec({{"ID", 2}, {"RoomMemberID", 10}, {"ChatChannelID", 2}, {"Type", "Supporter"}})));
     EXPECT_EQ(ann->LiveSupportChatChannel(), nullptr);
-    feed(db, addRow("RoomMember_ChatChannel", rec({{"ID", 3}, {"RoomMemberID", 10}, {"ChatChannelID", 1},
-                                                    {"Type", "Supportee"}})));
+    feed(db, addRow("RoomMember_ChatChannel",
+                    rec({{"ID", 3}, {"RoomMemberID", 10}, {"ChatChannelID", 1}, {"Type", "Supportee"}})));
     EXPECT_EQ(ann->LiveSupportChatChannel(), db.DefaultChatChannel());
     feed(db, updateRow("RoomMember_ChatChannel", 2, "Type", "Supportee"));
     EXPECT_EQ(ann->LiveSupportChatChannel()->ID(), 2) << "the first in list order";
@@ -297,10 +327,13 @@ TEST(Members, LiveSupportChannelIsTheFirstSupporteeLinks) {
 class Journal {
 public:
     void watchRow(EntityBase* row) {
-        row->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, "row"}, [this, row](platform::Event& e) {
-            lines << QStringLiteral("%1%2.%3").arg(row->tableName()).arg(row->ID()).arg(
-                         static_cast<platform::PropertyChangeEvent&>(e).property);
-        });
+        row->addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, "row"},
+                              [this, row](platform::Event& e) {
+                                  lines << QStringLiteral("%1%2.%3")
+                                               .arg(row->tableName())
+                                               .arg(row->ID())
+                                               .arg(static_cast<platform::PropertyChangeEvent&>(e).property);
+                              });
     }
     void watchList(EntityCollection* list, const QString& label) {
         list->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, label.toUtf8()},
@@ -344,39 +377,42 @@ TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
     journal.watchList(row<RoomMember>(db, "RoomMember", 11)->TextMessageList(), "bob");
     journal.take();
 
-    feed(db, addRow("TextMessage", rec({{"ID", 3}, {"Message", "m"}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
-    EXPECT_EQ(journal.take(), (QStringList{
-                                  // the fields, in the record's order
-                                  "TextMessage3.ID", "TextMessage3.Message", "TextMessage3.ChatChannelID",
-                                  "TextMessage3.RoomMemberID",
-                                  // linked to the channel: the parent field, then the channel's list
-                                  "TextMessage3.ChatChannel", "channel1 add 2", "channel1 refresh",
-                                  // linked to the member; the channel's list already holds the row
-                                  "TextMessage3.RoomMember", "channel1 update RoomMember", "bob add 1", "bob refresh",
-                                  // appended to its table, then set up
-                                  "table add 2", "TextMessage3.HXAPI", "channel1 update HXAPI", "bob update HXAPI",
-                                  "table update HXAPI"}));
+    feed(db, addRow("TextMessage",
+                    rec({{"ID", 3}, {"Message", "m"}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
+    EXPECT_EQ(journal.take(), (QStringList{// the fields, in the record's order
+                                           "TextMessage3.ID", "TextMessage3.Message",
+                                           "TextMessage3.ChatChannelID", "TextMessage3.RoomMemberID",
+                                           // linked to the channel: the parent field, then the channel's list
+                                           "TextMessage3.ChatChannel", "channel1 add 2", "channel1 refresh",
+                                           // linked to the member; the channel's list already holds the row
+                                           "TextMessage3.RoomMember", "channel1 update RoomMember",
+                                           "bob add 1", "bob refresh",
+                                           // appended to its table, then set up
+                                           "table add 2", "TextMessage3.HXAPI", "channel1 update HXAPI",
+                                           "bob update HXAPI", "table update HXAPI"}));
 
     feed(db, updateRow("TextMessage", 3, "ChatChannelID", 2));
-    EXPECT_EQ(journal.take(),
-              (QStringList{// unlinked from channel 1
-                           "TextMessage3.ChatChannel", "channel1 update ChatChannel", "bob update ChatChannel",
-                           "table update ChatChannel", "channel1 remove 2", "channel1 refresh",
-                           // the key itself
-                           "TextMessage3.ChatChannelID", "bob update ChatChannelID", "table update ChatChannelID",
-                           // linked to channel 2
-                           "TextMessage3.ChatChannel", "bob update ChatChannel", "table update ChatChannel",
-                           "channel2 add 0", "channel2 refresh"}));
+    EXPECT_EQ(
+        journal.take(),
+        (QStringList{// unlinked from channel 1
+                     "TextMessage3.ChatChannel", "channel1 update ChatChannel", "bob update ChatChannel",
+                     "table update ChatChannel", "channel1 remove 2", "channel1 refresh",
+                     // the key itself
+                     "TextMessage3.ChatChannelID", "bob update ChatChannelID", "table update ChatChannelID",
+                     // linked to channel 2
+                     "TextMessage3.ChatChannel", "bob update ChatChannel", "table update ChatChannel",
+                     "channel2 add 0", "channel2 refresh"}));
 
     feed(db, removeRow("TextMessage", 3));
-    EXPECT_EQ(journal.take(),
-              (QStringList{// destroyed before its table reports it removed
-                           "TextMessage3.HXAPI", "bob update HXAPI", "table update HXAPI", "channel2 update HXAPI",
-                           "table remove 2",
-                           // then unlinked from its parents, in the keys' order
-                           "TextMessage3.ChatChannel", "bob update ChatChannel", "channel2 update ChatChannel",
-                           "channel2 remove 0", "channel2 refresh", "TextMessage3.RoomMember", "bob update RoomMember",
-                           "bob remove 1", "bob refresh"}));
+    EXPECT_EQ(
+        journal.take(),
+        (QStringList{// destroyed before its table reports it removed
+                     "TextMessage3.HXAPI", "bob update HXAPI", "table update HXAPI", "channel2 update HXAPI",
+                     "table remove 2",
+                     // then unlinked from its parents, in the keys' order
+                     "TextMessage3.ChatChannel", "bob update ChatChannel", "channel2 update ChatChannel",
+                     "channel2 remove 0", "channel2 refresh", "TextMessage3.RoomMember",
+                     "bob update RoomMember", "bob remove 1", "bob refresh"}));
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "CameraProvider.h"
 
-namespace platform {
+namespace platform::media {
 
-Camera::~Camera() = default;
 CameraProvider::~CameraProvider() = default;
 
 namespace {
-// Until the media layer installs the device's cameras, the app sees none.
+// Until the application installs the device's cameras, it sees none.
 class NoCameras : public CameraProvider {
 public:
     QStringList cameraNames() const override { return {}; }
@@ -32,4 +31,4 @@ void CameraProvider::setInstance(CameraProvider* provider) {
     current() = provider;
 }
 
-} // namespace platform
+} // namespace platform::media

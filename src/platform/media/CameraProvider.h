@@ -5,17 +5,18 @@
 #include <QStringList>
 #include <memory>
 
-namespace platform {
+namespace platform::media {
 
-// The device's cameras, addressed by position: camera "0" is the first. Injectable, so tests can
-// have any number of cameras. The default provider has none until the media layer installs a real one
-// (Qt Multimedia devices come later).
+// The device's cameras in the platform's order. A camera is looked up by its position written as
+// decimal text ("0" is the first), which is how cameras are chosen by position; providers may also
+// accept a device name. Injectable, so tests can have any number of cameras. The default provider
+// has none until the application installs MediaDevices (or tests a fake).
 class CameraProvider {
 public:
     virtual ~CameraProvider();
-    // The cameras' names ("0", "1", ...); empty when the device has none.
+    // The cameras' names; empty when the device has none.
     virtual QStringList cameraNames() const = 0;
-    // The camera whose name is its position as decimal text; nullptr when there is none.
+    // The camera at that position (or of that name); nullptr when there is none.
     virtual std::shared_ptr<Camera> camera(const QString& name) const = 0;
 
     static CameraProvider& instance();
@@ -23,4 +24,8 @@ public:
     static void setInstance(CameraProvider* provider);
 };
 
-} // namespace platform
+} // namespace platform::media
+
+namespace platform {
+using media::CameraProvider;
+}

@@ -1,25 +1,32 @@
 #include "FakeCameraProvider.h"
 
-namespace platform {
+#include "platform/media/SyntheticCamera.h"
+
+namespace platform::media {
 
 namespace {
-class FakeCamera : public Camera {
+// Reports exactly the size it was made with, even one no capture mode has (0 high, say), until a
+// mode is set.
+class FakeCamera : public SyntheticCamera {
 public:
-    FakeCamera(QString name, int w, int h) : m_name(std::move(name)), m_width(w), m_height(h) {}
-    QString name() const override { return m_name; }
-    int width() const override { return m_width; }
-    int height() const override { return m_height; }
+    FakeCamera(int index, int width, int height)
+        : SyntheticCamera(QString::number(index), index), m_width(width), m_height(height) {
+        setMode(width, height, fps());
+        connect(this, &Camera::modeChanged, this, [this] { m_reported = false; });
+    }
+    int width() const override { return m_reported ? m_width : SyntheticCamera::width(); }
+    int height() const override { return m_reported ? m_height : SyntheticCamera::height(); }
 
 private:
-    QString m_name;
     int m_width;
     int m_height;
+    bool m_reported = true;
 };
 } // namespace
 
 FakeCameraProvider::FakeCameraProvider(int count, int width, int height) {
     for (int i = 0; i < count; ++i)
-        m_cameras.push_back(std::make_shared<FakeCamera>(QString::number(i), width, height));
+        m_cameras.push_back(std::make_shared<FakeCamera>(i, width, height));
 }
 
 QStringList FakeCameraProvider::cameraNames() const {
@@ -36,4 +43,4 @@ std::shared_ptr<Camera> FakeCameraProvider::camera(const QString& name) const {
     return nullptr;
 }
 
-} // namespace platform
+} // namespace platform::media

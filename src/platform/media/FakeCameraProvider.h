@@ -4,9 +4,10 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::media {
 
-// A provider of `count` synthetic cameras of one frame size, for tests.
+// A provider of `count` synthetic cameras named by position ("0", "1", ...) with one capture size,
+// for tests. The cameras really capture (see SyntheticCamera).
 class FakeCameraProvider : public CameraProvider {
 public:
     explicit FakeCameraProvider(int count, int width = 640, int height = 480);
@@ -18,4 +19,8 @@ private:
     std::vector<std::shared_ptr<Camera>> m_cameras;
 };
 
-} // namespace platform
+} // namespace platform::media
+
+namespace platform {
+using media::FakeCameraProvider;
+}

@@ -44,6 +44,10 @@ inline PacketPtr makePacket() {
 
 QString errorText(int averror);
 
+// Sends FFmpeg's own log to the media trace category instead of the process's error output (a
+// damaged stream would otherwise print a line per broken block). Safe to call many times.
+void routeLog();
+
 // Largest picture a decoder may allocate: a forged header must not claim gigabytes of frame memory.
 constexpr int kMaxPixels = 3840 * 2160;
 

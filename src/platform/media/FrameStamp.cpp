@@ -7,21 +7,20 @@ namespace platform::media::FrameStamp {
 
 namespace {
 
-struct Grid {
-    int blockWidth = 0;
-    int blockHeight = 0;
-    int top = 0;
-    bool valid() const { return blockWidth >= 2 && blockHeight >= 2 && top >= 0; }
-};
+// The stamp takes the bottom sixth of the picture, in proportion to its size, so it still reads
+// after the picture was scaled (a video surface showing it at twice the size, say).
+constexpr int kBandParts = 24; // the picture's height in rows of blocks; the stamp takes the last 4
 
-Grid gridFor(const QSize& size) {
-    Grid g;
-    g.blockWidth = size.width() / kColumns;
-    if (g.blockWidth >= 8)
-        g.blockWidth &= ~7;
-    g.blockHeight = std::max(8, (size.height() / 30) & ~7);
-    g.top = size.height() - kRows * g.blockHeight;
-    return g;
+QRect blockRect(const QSize& size, int i) {
+    const int col = i % kColumns, row = i / kColumns;
+    const int x0 = size.width() * col / kColumns, x1 = size.width() * (col + 1) / kColumns;
+    const int y0 = size.height() * (kBandParts - kRows + row) / kBandParts;
+    const int y1 = size.height() * (kBandParts - kRows + row + 1) / kBandParts;
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+}
+
+bool usable(const QSize& size) {
+    return size.width() >= 2 * kColumns && size.height() >= 2 * kBandParts;
 }
 
 quint16 check(quint64 value) {
@@ -36,15 +35,14 @@ quint64 bitsFor(qint64 ms) {
 
 // Averages the middle half of each block, through `luma(x, y)`.
 std::optional<qint64> decode(const QSize& size, const std::function<int(int, int)>& luma) {
-    const Grid g = gridFor(size);
-    if (!g.valid())
+    if (!usable(size))
         return std::nullopt;
     quint64 bits = 0;
     for (int i = 0; i < kRows * kColumns; ++i) {
-        const int x0 = (i % kColumns) * g.blockWidth, y0 = g.top + (i / kColumns) * g.blockHeight;
+        const QRect r = blockRect(size, i);
         int sum = 0, n = 0;
-        for (int y = y0 + g.blockHeight / 4; y < y0 + g.blockHeight * 3 / 4; ++y)
-            for (int x = x0 + g.blockWidth / 4; x < x0 + g.blockWidth * 3 / 4; ++x) {
+        for (int y = r.top() + r.height() / 4; y <= r.bottom() - r.height() / 4; ++y)
+            for (int x = r.left() + r.width() / 4; x <= r.right() - r.width() / 4; ++x) {
                 sum += luma(x, y);
                 ++n;
             }
@@ -59,20 +57,18 @@ std::optional<qint64> decode(const QSize& size, const std::function<int(int, int
 } // namespace
 
 int bandHeight(const QSize& size) {
-    return kRows * gridFor(size).blockHeight;
+    return size.height() - size.height() * (kBandParts - kRows) / kBandParts;
 }
 
 void paint(QImage& image, qint64 ms) {
-    const Grid g = gridFor(image.size());
-    if (!g.valid())
+    if (!usable(image.size()))
         return;
     const quint64 bits = bitsFor(ms);
     QPainter p(&image);
-    p.fillRect(0, g.top, image.width(), image.height() - g.top, Qt::black);
+    p.fillRect(0, image.height() - bandHeight(image.size()), image.width(), bandHeight(image.size()), Qt::black);
     for (int i = 0; i < kRows * kColumns; ++i)
         if ((bits >> (kRows * kColumns - 1 - i)) & 1)
-            p.fillRect((i % kColumns) * g.blockWidth, g.top + (i / kColumns) * g.blockHeight, g.blockWidth,
-                       g.blockHeight, Qt::white);
+            p.fillRect(blockRect(image.size(), i), Qt::white);
 }
 
 std::optional<qint64> read(const QImage& image) {
@@ -83,16 +79,29 @@ std::optional<qint64> read(const QImage& image) {
 }
 
 std::optional<qint64> read(const QVideoFrame& frame) {
+    // Read straight from the mapped planes: QVideoFrame::toImage() needs a GUI application.
     QVideoFrame f = frame;
     const auto format = f.pixelFormat();
-    if (format != QVideoFrameFormat::Format_YUV420P && format != QVideoFrameFormat::Format_NV12)
-        return read(f.toImage());
-    if (!f.map(QVideoFrame::ReadOnly))
+    const bool planarLuma = format == QVideoFrameFormat::Format_YUV420P ||
+                            format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_YV12;
+    const bool fourBytes = format == QVideoFrameFormat::Format_BGRX8888 ||
+                           format == QVideoFrameFormat::Format_BGRA8888 ||
+                           format == QVideoFrameFormat::Format_RGBX8888 ||
+                           format == QVideoFrameFormat::Format_RGBA8888;
+    if ((!planarLuma && !fourBytes) || !f.map(QVideoFrame::ReadOnly))
         return std::nullopt;
-    const uchar* y = f.bits(0);
+    const uchar* bits = f.bits(0);
     const int stride = f.bytesPerLine(0);
-    // Studio-range luma puts white at 235 and black at 16; the 128 threshold serves both ranges.
-    auto result = decode(f.size(), [y, stride](int px, int py) { return int(y[py * stride + px]); });
+    std::optional<qint64> result;
+    if (planarLuma) {
+        // Studio-range luma puts white at 235 and black at 16; the 128 threshold serves both ranges.
+        result = decode(f.size(), [bits, stride](int x, int y) { return int(bits[y * stride + x]); });
+    } else {
+        result = decode(f.size(), [bits, stride](int x, int y) {
+            const uchar* p = bits + y * stride + x * 4;
+            return (int(p[0]) + int(p[1]) + int(p[2])) / 3;
+        });
+    }
     f.unmap();
     return result;
 }

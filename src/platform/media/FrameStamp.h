@@ -4,10 +4,10 @@
 #include <QVideoFrame>
 #include <optional>
 
-// A machine-readable time painted into a picture: four rows of sixteen black and white blocks along
-// the bottom edge carry 48 bits of milliseconds and a 16-bit check. Blocks are large and aligned to
-// the codecs' 8-pixel grid, so the time survives lossy coding and can be read back after decoding,
-// which is how end-to-end latency is measured.
+// A machine-readable time painted into a picture: four rows of sixteen black and white blocks across
+// the bottom sixth carry 48 bits of milliseconds and a 16-bit check. The blocks are large and in
+// proportion to the picture, so the time survives lossy coding and scaling and can be read back
+// after decoding, which is how end-to-end latency is measured.
 namespace platform::media::FrameStamp {
 
 constexpr int kColumns = 16;
@@ -17,7 +17,7 @@ constexpr int kRows = 4;
 int bandHeight(const QSize& size);
 void paint(QImage& image, qint64 ms);
 std::optional<qint64> read(const QImage& image);
-// Reads the luma plane directly for planar YUV frames; other formats go through an image.
+// Reads planar YUV and 32-bit RGB frames; nullopt for other formats.
 std::optional<qint64> read(const QVideoFrame& frame);
 
 } // namespace platform::media::FrameStamp

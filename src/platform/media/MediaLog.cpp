@@ -1,3 +1,3 @@
 #include "platform/media/MediaLog.h"
 
-Q_LOGGING_CATEGORY(lcMedia, "halvex.media")
+Q_LOGGING_CATEGORY(lcMedia, "halvex.media", QtInfoMsg)

@@ -34,7 +34,7 @@
 //   auto* ns = new NetStream(nc);
 //   ns->setClient(&receiver);                // "onMetaData", "onVideoInfo", ... by name
 //   ns->onMedia = [](const MediaMessage& m) {...};  // FLV audio/video tag bodies with timestamps
-//   ns->play("speaker1", -1);                // -1 live only, -2 (default) live or recorded
+//   ns->play("speaker1", -1);                // -1 live only, -2 (default) live or recorded, >= 0 s
 //   // or: ns->publish("me", "append"); ns->appendVideo(ts, body); ns->send("onVideoInfo", {info});
 //
 // Shared objects (SharedObject.h): SharedObject::getRemote(name, nc->uri(), false), connect(nc),

@@ -18,7 +18,9 @@ public:
 
     QString code() const { return info["code"].toString(); }
     QString level() const { return info["level"].toString(); }
-    QString description() const { return info["description"].isString() ? info["description"].toString() : QString(); }
+    QString description() const {
+        return info["description"].isString() ? info["description"].toString() : QString();
+    }
 };
 
 // The standard codes, as constants so callers do not spell them.

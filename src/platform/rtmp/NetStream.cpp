@@ -27,7 +27,8 @@ NetStream::NetStream(NetConnection* connection, QObject* parent) : QObject(paren
                                    self->m_creating = false;
                                    self->m_pending.clear();
                                    self->m_pendingMedia.clear();
-                                   self->reportStatus(statusObject(QStringLiteral("error"), status::StreamFailed,
+                                   self->reportStatus(statusObject(QStringLiteral("error"),
+                                                                   status::StreamFailed,
                                                                    info["description"].toString()));
                                }});
 }
@@ -73,7 +74,8 @@ void NetStream::command(const QString& name, const QList<Value>& args) {
             m_pending.append(Pending{true, name, args});
         return;
     }
-    m_connection->sendCommand(Command{name, 0, Value::null(), args}, m_streamId, csid::Stream, ObjectEncoding::Amf0);
+    m_connection->sendCommand(Command{name, 0, Value::null(), args}, m_streamId, csid::Stream,
+                              ObjectEncoding::Amf0);
 }
 
 void NetStream::play(const QString& name, double start, double length, bool reset) {
@@ -83,7 +85,7 @@ void NetStream::play(const QString& name, double start, double length, bool rese
     m_name = name;
     m_paused = false;
     m_haveDelayBase = false;
-    // The wire counts in ms, as Flash Player, librtmp and FFmpeg send it: -2 goes as -2000.
+    // The wire counts in ms, as classic clients, librtmp and FFmpeg send it: -2 goes as -2000.
     command(QStringLiteral("play"), {name, start * 1000.0, length * 1000.0, reset});
     if (m_streamId)
         sendBufferLength();
@@ -141,8 +143,8 @@ void NetStream::close() {
     // Status reports of the closing (Unpublish.Success, Play.Stop) still reach us on this id.
     if (active)
         command(QStringLiteral("closeStream"), {});
-    m_connection->sendCommand(Command{QStringLiteral("deleteStream"), 0, Value::null(), {double(m_streamId)}}, 0,
-                              csid::Connection, ObjectEncoding::Amf0);
+    m_connection->sendCommand(Command{QStringLiteral("deleteStream"), 0, Value::null(), {double(m_streamId)}},
+                              0, csid::Connection, ObjectEncoding::Amf0);
 }
 
 void NetStream::send(const QString& handlerName, const QList<Value>& args) {
@@ -155,8 +157,8 @@ void NetStream::send(const QString& handlerName, const QList<Value>& args) {
     }
     // Always the AMF0 form: servers that store metadata read type 18 whatever was agreed, and the
     // writer switches to AMF3 by itself for values AMF0 cannot carry.
-    m_connection->sendMessage(
-        encodeData(DataMessage{handlerName, args}, ObjectEncoding::Amf0, m_streamId, csid::Stream, quint32(m_time * 1000)));
+    m_connection->sendMessage(encodeData(DataMessage{handlerName, args}, ObjectEncoding::Amf0, m_streamId,
+                                         csid::Stream, quint32(m_time * 1000)));
 }
 
 void NetStream::appendAudio(quint32 timestamp, const QByteArray& body) {
@@ -180,8 +182,8 @@ void NetStream::sendMedia(MediaMessage::Kind kind, quint32 timestamp, const QByt
         m_pendingMedia.push_back(MediaMessage{kind, timestamp, body});
         return;
     }
-    m_connection->sendMessage(Message{qEnvironmentVariableIsSet("ONECSID") ? 8u : (kind == MediaMessage::Audio ? csid::Audio : csid::Video), timestamp, quint8(kind),
-                                      m_streamId, body});
+    m_connection->sendMessage(Message{kind == MediaMessage::Audio ? csid::Audio : csid::Video, timestamp,
+                                      quint8(kind), m_streamId, body});
     if (kind == MediaMessage::Video)
         countFrame();
     writeProperty(this, m_time, timestamp / 1000.0, "time", &NetStream::timeChanged);
@@ -210,7 +212,8 @@ void NetStream::handleMessage(const Message& m) {
         try {
             d = decodeData(m);
         } catch (const FormatError& e) {
-            qCWarning(lcRtmp) << "ignoring malformed data message on stream" << m_streamId << ":" << e.message();
+            qCWarning(lcRtmp) << "ignoring malformed data message on stream" << m_streamId << ":"
+                              << e.message();
             return;
         }
         handleData(d.handler, d.args);
@@ -225,7 +228,8 @@ void NetStream::handleMessage(const Message& m) {
     }
     writeProperty(this, m_time, m.timestamp / 1000.0, "time", &NetStream::timeChanged);
     if (self && onMedia)
-        onMedia(MediaMessage{m.is(MessageType::Audio) ? MediaMessage::Audio : MediaMessage::Video, m.timestamp, m.payload});
+        onMedia(MediaMessage{m.is(MessageType::Audio) ? MediaMessage::Audio : MediaMessage::Video,
+                             m.timestamp, m.payload});
 }
 
 void NetStream::handleCommand(const Command& c) {
@@ -292,7 +296,8 @@ void NetStream::measureDelay(quint32 timestamp) {
         m_haveDelayBase = true;
         m_delayBase = lateness;
     }
-    writeProperty(this, m_liveDelay, double(lateness - m_delayBase) / 1000.0, "liveDelay", &NetStream::liveDelayChanged);
+    writeProperty(this, m_liveDelay, double(lateness - m_delayBase) / 1000.0, "liveDelay",
+                  &NetStream::liveDelayChanged);
 }
 
 } // namespace platform::rtmp

@@ -51,6 +51,7 @@ public:
 
     // start: -2 live or recorded (default), -1 live only, >= 0 recorded from that second.
     // length: -1 to the end, 0 a single frame, > 0 seconds. reset: drop queued playlist items.
+    // Both go on the wire in ms (-2 as -2000), as classic clients, librtmp and FFmpeg send them.
     void play(const QString& name, double start = -2, double length = -1, bool reset = true);
     // type: "live", "record" or "append".
     void publish(const QString& name, const QString& type = QStringLiteral("live"));

@@ -19,10 +19,12 @@ QHash<QString, std::weak_ptr<SharedObject>>& registry() {
 }
 } // namespace
 
-std::shared_ptr<SharedObject> SharedObject::getRemote(const QString& name, const QString& remotePath, bool persistence) {
+std::shared_ptr<SharedObject> SharedObject::getRemote(const QString& name, const QString& remotePath,
+                                                      bool persistence) {
     if (name.isEmpty())
         throw ArgumentError(QStringLiteral("Shared object name cannot be empty"));
-    const QString key = remotePath + QLatin1Char('\n') + name + QLatin1Char('\n') + QLatin1Char(persistence ? '1' : '0');
+    const QString key =
+        remotePath + QLatin1Char('\n') + name + QLatin1Char('\n') + QLatin1Char(persistence ? '1' : '0');
     auto& r = registry();
     if (auto existing = r.value(key).lock())
         return existing;
@@ -94,7 +96,8 @@ void SharedObject::clear() {
 void SharedObject::sendEvents(const QList<SharedObjectEvent>& events) {
     if (!m_connection || !m_connection->isServerConnection())
         return;
-    SharedObjectMessage m{m_name, m_version, m_persistent ? SharedObjectMessage::kPersistentFlag : 0u, events};
+    SharedObjectMessage m{m_name, m_version, m_persistent ? SharedObjectMessage::kPersistentFlag : 0u,
+                          events};
     m_connection->sendMessage(m.encode(m_connection->encoding()));
 }
 
@@ -121,7 +124,8 @@ void SharedObject::handleMessage(const SharedObjectMessage& m) {
                 m_data.set(name, value);
                 // A Change for a slot we set ourselves is the server overriding us.
                 const bool rejected = m_pending.remove(name);
-                changes.append(SyncChange{rejected ? QStringLiteral("reject") : QStringLiteral("change"), name, old});
+                changes.append(
+                    SyncChange{rejected ? QStringLiteral("reject") : QStringLiteral("change"), name, old});
             }
             break;
         case E::Success:

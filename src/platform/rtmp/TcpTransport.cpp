@@ -100,7 +100,8 @@ void TcpTransport::handleError(QAbstractSocket::SocketError error) {
         handleDisconnected();
         return;
     }
-    const QString text = m_socket ? m_socket->errorString() : QStringLiteral("socket error %1").arg(int(error));
+    const QString text =
+        m_socket ? m_socket->errorString() : QStringLiteral("socket error %1").arg(int(error));
     auto cb = onError;
     finish();
     if (cb)

@@ -24,20 +24,28 @@ EntityBase::EntityBase() = default;
 
 EntityBase::~EntityBase() = default;
 
-void EntityBase::setID(int value) { writeField(this, m_id, value, "ID", &EntityBase::IDChanged); }
+void EntityBase::setID(int value) {
+    writeField(this, m_id, value, "ID", &EntityBase::IDChanged);
+}
 
-void EntityBase::ReadFromObject(const Value& record) { readRecord(record, record.members()); }
+void EntityBase::ReadFromObject(const Value& record) {
+    readRecord(record, record.members());
+}
 
 void EntityBase::readRecord(const Value& record, const QList<Value::Member>& members) {
     if (!record.hasMembers())
-        throw platform::FormatError(
-            QStringLiteral("A %1 row is made from a record, not from %2").arg(tableName(), record.toString()));
+        throw platform::FormatError(QStringLiteral("A row of %1 is made from a record, not from %2")
+                                        .arg(tableName(), record.toString()));
     m_dynamicObj = convert::copyRecord(record, members);
     for (const auto& [name, value] : members)
         assignField(name, value);
 }
 
 void EntityBase::UpdateProperty(const QString& key, const Value& value) {
+    if (schema().sealed() && !schema().field(key)) {
+        ignoreUndeclared(key);
+        return;
+    }
     assignField(key, value);
     if (!m_dynamicObj.hasMembers())
         m_dynamicObj = Value::object();
@@ -54,7 +62,9 @@ void EntityBase::Setup(RoomOwner* owner) {
         reportChange("HXAPI", toVariant(old), toVariant(owner));
 }
 
-void EntityBase::Destroy(RoomOwner*) { Setup(nullptr); }
+void EntityBase::Destroy(RoomOwner*) {
+    Setup(nullptr);
+}
 
 Value EntityBase::field(const QString& name) const {
     if (const FieldInfo* f = schema().field(name))
@@ -105,8 +115,10 @@ void EntityBase::assignField(const QString& name, const Value& value) {
         f->assign(*this, value);
         return;
     }
-    if (schema().sealed())
-        refuseUndeclared(name);
+    if (schema().sealed()) {
+        ignoreUndeclared(name);
+        return;
+    }
     if (Undeclared* u = undeclared(name)) {
         u->value = value;
         u->row.reset();
@@ -118,13 +130,16 @@ void EntityBase::assignField(const QString& name, const Value& value) {
 void EntityBase::setRowField(const QString& name, std::shared_ptr<EntityBase> row) {
     if (const FieldInfo* f = schema().field(name)) {
         if (!f->link)
-            convert::refuse(row ? QStringLiteral("[object %1]").arg(row->tableName()) : QStringLiteral("null"),
+            convert::refuse(row ? QStringLiteral("[object %1]").arg(row->tableName())
+                                : QStringLiteral("null"),
                             fieldTypeName(f->type), tableName(), name);
         f->link(*this, std::move(row));
         return;
     }
-    if (schema().sealed())
-        refuseUndeclared(name);
+    if (schema().sealed()) {
+        ignoreUndeclared(name);
+        return;
+    }
     if (Undeclared* u = undeclared(name)) {
         u->row = std::move(row);
         u->value = Value();
@@ -133,13 +148,16 @@ void EntityBase::setRowField(const QString& name, std::shared_ptr<EntityBase> ro
     }
 }
 
-void EntityBase::refuseUndeclared(const QString& name) const {
-    throw platform::Error(QStringLiteral("Cannot create property %1 on %2.").arg(name, tableName()), 1056,
-                          QStringLiteral("ReferenceError"));
+// A sealed row has no room for fields it does not declare. Refusing the whole record would stop a
+// key frame at the first such row (and every reconnect after it) when the server adds a field, so
+// the field is dropped with a trace instead.
+void EntityBase::ignoreUndeclared(const QString& name) const {
+    qDebug().noquote() << QStringLiteral("Cannot create property %1 on %2; the field is ignored.").arg(name, tableName());
 }
 
 EntityBase::Undeclared* EntityBase::undeclared(const QString& name) {
-    auto it = std::find_if(m_undeclared.begin(), m_undeclared.end(), [&](const Undeclared& u) { return u.name == name; });
+    auto it = std::find_if(m_undeclared.begin(), m_undeclared.end(),
+                           [&](const Undeclared& u) { return u.name == name; });
     return it == m_undeclared.end() ? nullptr : &*it;
 }
 
@@ -157,16 +175,17 @@ void EntityBase::releaseLinks() {
     for (const FieldInfo& f : schema().fields()) {
         if (f.release)
             f.release(*this);
-        else if (f.list)
-            f.list(*this)->releaseRows();
+        else if (f.existingList)
+            if (EntityCollection* list = f.existingList(*this))
+                list->releaseRows();
     }
     for (Undeclared& u : m_undeclared)
         u.row.reset();
 }
 
 void refuseRow(const EntityBase& row, const EntityBase& child, const QString& field) {
-    convert::refuse(QStringLiteral("[object %1]").arg(QString::fromLatin1(row.metaObject()->className())), "row",
-                    child.tableName(), field);
+    convert::refuse(QStringLiteral("[object %1]").arg(QString::fromLatin1(row.metaObject()->className())),
+                    "row", child.tableName(), field);
 }
 
 } // namespace roomapi

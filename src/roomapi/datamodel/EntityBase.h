@@ -29,9 +29,11 @@ template <class T> std::shared_ptr<T> makeRow() {
 // Base of the rows of the 18 tables. The declared fields of a row class are observable properties
 // (reported with old and new value, only when the value changes) and convert what they are given
 // to their type. Undeclared fields are kept aside unchanged and without reports, unless the class
-// is sealed. Every list that holds the row reports each change of a declared field after the row's
+// is sealed (a sealed row drops them with a trace). Every list that holds the row reports each change of a declared field after the row's
 // own observers have seen it.
-class EntityBase : public QObject, public platform::Observable, public std::enable_shared_from_this<EntityBase> {
+class EntityBase : public QObject,
+                   public platform::Observable,
+                   public std::enable_shared_from_this<EntityBase> {
     Q_OBJECT
     Q_PROPERTY(int ID READ ID NOTIFY IDChanged)
     Q_PROPERTY(roomapi::RoomOwner* HXAPI READ HXAPI NOTIFY HXAPIChanged)
@@ -131,7 +133,7 @@ private:
     void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);
     void assignField(const QString& name, const platform::amf::Value& value);
     void setRowField(const QString& name, std::shared_ptr<EntityBase> row);
-    [[noreturn]] void refuseUndeclared(const QString& name) const;
+    void ignoreUndeclared(const QString& name) const;
     Undeclared* undeclared(const QString& name);
     const Undeclared* undeclared(const QString& name) const;
 

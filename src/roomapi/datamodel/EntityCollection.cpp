@@ -35,13 +35,18 @@ EntityCollection* EntityCollection::makeChildList(const QString& tableName, cons
     return list;
 }
 
-void EntityCollection::Setup(RoomOwner* owner) { m_owner = owner; }
+void EntityCollection::Setup(RoomOwner* owner) {
+    m_owner = owner;
+}
 
-void EntityCollection::Destroy(RoomOwner*) { Clear(); }
+void EntityCollection::Destroy(RoomOwner*) {
+    Clear();
+}
 
 void EntityCollection::Clear() {
     while (!m_rows.empty())
         removeRowAt(count() - 1);
+    compactMade();
 }
 
 // ---- lookup ---------------------------------------------------------------------------------------
@@ -92,7 +97,8 @@ std::shared_ptr<EntityBase> EntityCollection::entityByID(int id) const {
 
 void EntityCollection::AddEntity(const Value& record) {
     if (!m_makeRow)
-        throw platform::IllegalOperationError(QStringLiteral("The list of %1 rows makes no rows").arg(m_tableName));
+        throw platform::IllegalOperationError(
+            QStringLiteral("The list of %1 rows makes no rows").arg(m_tableName));
     std::shared_ptr<EntityBase> row = m_makeRow();
     if (!row)
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
@@ -151,7 +157,9 @@ namespace {
 
 // A key of 0, below 0 or null links nothing. A text that is no number is none of these: it names
 // no row and so fails as a missing parent.
-bool namesParent(const Value& v) { return !v.isNullOrUndefined() && !(v.toDouble() <= 0); }
+bool namesParent(const Value& v) {
+    return !v.isNullOrUndefined() && !(v.toDouble() <= 0);
+}
 
 } // namespace
 
@@ -174,12 +182,13 @@ void EntityCollection::linkToParent(EntityBase& row, const QString& key) {
     const ParentLink& link = parentLink(key);
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
-        throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') + key +
-                              QLatin1Char('=') + v.toString());
+        throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') +
+                              key + QLatin1Char('=') + v.toString());
     row.setRowField(link.parentName, parent);
     EntityCollection* list = parent->childList(link.listName);
     if (!list)
-        throw platform::Error(QStringLiteral("Unable to find ") + link.parentName + QLatin1Char('.') + link.listName);
+        throw platform::Error(QStringLiteral("Unable to find ") + link.parentName + QLatin1Char('.') +
+                              link.listName);
     list->addChild(row.shared());
 }
 
@@ -214,33 +223,6 @@ void EntityCollection::removeChild(EntityBase& row) {
 }
 
 // ---- positions ------------------------------------------------------------------------------------
-
-void EntityCollection::insertAt(int position, std::shared_ptr<EntityBase> row) {
-    beginInsertRows(QModelIndex(), position, position);
-    row->addHolder(this);
-    m_rows.insert(m_rows.begin() + position, std::move(row));
-    endInsertRows();
-    emit countChanged();
-}
-
-std::shared_ptr<EntityBase> EntityCollection::takeAt(int position) {
-    beginRemoveRows(QModelIndex(), position, position);
-    std::shared_ptr<EntityBase> row = std::move(m_rows[std::size_t(position)]);
-    m_rows.erase(m_rows.begin() + position);
-    row->removeHolder(this);
-    endRemoveRows();
-    emit countChanged();
-    return row;
-}
-
-void EntityCollection::moveRow(int from, int to) {
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
-    if (to > from)
-        std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
-    else
-        std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
-    endMoveRows();
-}
 
 int EntityCollection::positionOf(const EntityBase& row, int hint) const {
     if (hint >= 0 && hint < count() && m_rows[std::size_t(hint)].get() == &row)
@@ -314,7 +296,7 @@ void EntityCollection::rowChanged(EntityBase& row, const QString& property, cons
             }
         }
     }
-    if (viewsWatchData()) {
+    if (m_dataWatched) {
         const int role = roleOf(property);
         const int position = role >= 0 ? positionOf(row) : -1;
         if (position >= 0)
@@ -330,18 +312,14 @@ void EntityCollection::rowChanged(EntityBase& row, const QString& property, cons
     dispatchEvent(event);
 }
 
-void EntityCollection::report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation) {
+void EntityCollection::report(CollectionChangeEvent::Kind kind, EntityBase* row, int location,
+                              int oldLocation) {
     if (!hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE))
         return;
     CollectionChangeEvent event(kind, location, oldLocation);
     if (row)
         event.items.push_back(row);
     dispatchEvent(event);
-}
-
-bool EntityCollection::viewsWatchData() const {
-    static const QMetaMethod dataChangedSignal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
-    return isSignalConnected(dataChangedSignal);
 }
 
 void EntityCollection::releaseRows() {
@@ -358,47 +336,13 @@ void EntityCollection::releaseRows() {
 
 void EntityCollection::rememberMade(const std::shared_ptr<EntityBase>& row) {
     m_made.push_back(row);
-    if (m_made.size() >= m_madeCompactAt) {
-        std::erase_if(m_made, [](const std::weak_ptr<EntityBase>& w) { return w.expired(); });
-        m_madeCompactAt = std::max<std::size_t>(1024, 2 * m_made.size());
-    }
+    if (m_made.size() >= m_madeCompactAt)
+        compactMade();
 }
 
-// ---- list model -----------------------------------------------------------------------------------
-
-int EntityCollection::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant EntityCollection::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count())
-        return QVariant();
-    EntityBase* row = at(index.row());
-    if (role == EntityRole)
-        return QVariant::fromValue(static_cast<QObject*>(row));
-    const QHash<int, QByteArray> roles = roleNames();
-    const auto it = roles.constFind(role);
-    return it == roles.constEnd() ? QVariant() : row->property(it->constData());
-}
-
-QHash<int, QByteArray> EntityCollection::roleNames() const {
-    if (m_roles.isEmpty()) {
-        m_roles.insert(EntityRole, QByteArrayLiteral("entity"));
-        if (const TableSchema* schema = tableSchema(m_tableName)) {
-            int role = EntityRole + 1;
-            for (const FieldInfo& f : schema->fields()) {
-                if (f.type == FieldType::List || f.type == FieldType::Reserved)
-                    continue;
-                m_roles.insert(role, f.name.toUtf8());
-                m_roleOfField.insert(f.name, role);
-                ++role;
-            }
-        }
-    }
-    return m_roles;
-}
-
-int EntityCollection::roleOf(const QString& property) const {
-    roleNames();
-    return m_roleOfField.value(property, -1);
+void EntityCollection::compactMade() {
+    std::erase_if(m_made, [](const std::weak_ptr<EntityBase>& w) { return w.expired(); });
+    m_madeCompactAt = std::max<std::size_t>(1024, 2 * m_made.size());
 }
 
 } // namespace roomapi

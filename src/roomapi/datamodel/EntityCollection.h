@@ -27,8 +27,9 @@ public:
 // order and makes, sets up and destroys them; a child list refers to rows that their own table
 // made, in arrival order or kept sorted by one field. Changes go to C++ observers as
 // CollectionChangeEvent ("collectionChange") through the dispatcher, and to QML views through the
-// list model (role "entity" is the row, and each declared field of the table is a role of its name).
-// Rows reach QML only as model data and properties, which leave them owned by C++.
+// list model (role "entity" is the row, and each declared field of the table is a role of its name);
+// a refresh needs no model signal, since a list is always in its order. Rows reach QML only as model
+// data and properties, which leave them owned by C++.
 class EntityCollection : public QAbstractListModel, public platform::Observable {
     Q_OBJECT
     Q_PROPERTY(QString TableName READ TableName NOTIFY TableNameChanged)
@@ -44,7 +45,8 @@ public:
     ~EntityCollection() override;
 
     // A child list of a row: named after the child table, kept sorted by sortField when given.
-    static EntityCollection* makeChildList(const QString& tableName, const QString& sortField, QObject* parent);
+    static EntityCollection* makeChildList(const QString& tableName, const QString& sortField,
+                                           QObject* parent);
 
     const QString& TableName() const { return m_tableName; }
     bool IsPrimaryTable() const { return m_primary; }
@@ -116,12 +118,17 @@ private:
     int findSorted(const EntityBase& row, double value) const;
     double sortValue(const EntityBase& row) const;
 
-    void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue, const QVariant& newValue);
+    void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue,
+                    const QVariant& newValue);
     void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
-    bool viewsWatchData() const;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+    void updateWatchers();
+    bool modelWatched() const;
     int roleOf(const QString& property) const;
     void releaseRows();
     void rememberMade(const std::shared_ptr<EntityBase>& row);
+    void compactMade();
 
     QString m_tableName;
     RowFactory m_makeRow;
@@ -136,6 +143,8 @@ private:
     std::vector<std::weak_ptr<EntityBase>> m_made;
     std::size_t m_madeCompactAt = 1024;
     QHash<QString, ParentLink> m_parentLinks;
+    bool m_rowsWatched = false; // a view follows the rows
+    bool m_dataWatched = false; // a view follows the fields
     mutable QHash<int, QByteArray> m_roles;
     mutable QHash<QString, int> m_roleOfField;
 };

@@ -30,13 +30,24 @@ const char* fieldTypeName(FieldType type) {
 }
 
 TableSchema::TableSchema(QString name, int index, bool sealed, std::vector<FieldInfo> fields, Factory create)
-    : m_name(std::move(name)), m_index(index), m_sealed(sealed), m_fields(std::move(fields)), m_create(create) {
-    m_byName.reserve(qsizetype(m_fields.size()));
+    : m_name(std::move(name)), m_index(index), m_sealed(sealed), m_fields(std::move(fields)),
+      m_create(create) {
     for (const FieldInfo& f : m_fields)
-        m_byName.insert(f.name, &f);
+        m_buckets[bucketOf(f.name)].push_back(&f);
 }
 
-const FieldInfo* TableSchema::field(const QString& name) const { return m_byName.value(name, nullptr); }
+std::size_t TableSchema::bucketOf(QStringView name) {
+    if (name.isEmpty())
+        return 0;
+    return (std::size_t(name.size()) * 131 + name.front().unicode() * 31 + name.back().unicode()) % kBuckets;
+}
+
+const FieldInfo* TableSchema::field(const QString& name) const {
+    for (const FieldInfo* f : m_buckets[bucketOf(name)])
+        if (f->name == name)
+            return f;
+    return nullptr;
+}
 
 QStringList TableSchema::foreignKeys() const {
     QStringList keys;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,9 @@ struct FieldInfo {
     platform::amf::Value (*read)(const EntityBase&) = nullptr;
     EntityBase* (*row)(const EntityBase&) = nullptr;
     void (*link)(EntityBase&, std::shared_ptr<EntityBase>) = nullptr;
-    void (*release)(EntityBase&) = nullptr; // drops the row reference without a report
-    EntityCollection* (*list)(const EntityBase&) = nullptr;
+    void (*release)(EntityBase&) = nullptr;                 // drops the row reference without a report
+    EntityCollection* (*list)(const EntityBase&) = nullptr; // made on first use
+    EntityCollection* (*existingList)(const EntityBase&) = nullptr; // null until then
 };
 
 // The declared fields of one table's row class.
@@ -74,7 +76,11 @@ private:
     int m_index;
     bool m_sealed;
     std::vector<FieldInfo> m_fields;
-    QHash<QString, const FieldInfo*> m_byName;
+    // Looked up for every field of every record: a small table keyed on the name's length and
+    // ends, cheaper than hashing the whole text.
+    static constexpr std::size_t kBuckets = 64;
+    static std::size_t bucketOf(QStringView name);
+    std::array<std::vector<const FieldInfo*>, kBuckets> m_buckets;
     Factory m_create;
 };
 
@@ -87,6 +93,8 @@ bool isRoomTableName(QStringView name);
 // name without the final "ID" is one of the 18 tables ("PermissionsID" is not).
 bool isForeignKey(QStringView fieldName);
 // The table a foreign key names: the name without "ID".
-inline QString parentTableOf(const QString& key) { return key.left(key.size() - 2); }
+inline QString parentTableOf(const QString& key) {
+    return key.left(key.size() - 2);
+}
 
 } // namespace roomapi

@@ -10,9 +10,15 @@ namespace roomapi::convert {
 using platform::amf::Type;
 using platform::amf::Value;
 
-int toInt(const Value& v) { return v.toInt(); }
-double toNumber(const Value& v) { return v.toDouble(); }
-bool toBoolean(const Value& v) { return v.toBool(); }
+int toInt(const Value& v) {
+    return v.toInt();
+}
+double toNumber(const Value& v) {
+    return v.toDouble();
+}
+bool toBoolean(const Value& v) {
+    return v.toBool();
+}
 
 QString toString(const Value& v) {
     if (v.isNullOrUndefined())
@@ -37,9 +43,13 @@ void refuse(const QString& valueText, const char* typeName, const QString& table
                           1034, QStringLiteral("TypeError"));
 }
 
-Value fromString(const QString& v) { return v.isNull() ? Value::null() : Value(v); }
+Value fromString(const QString& v) {
+    return v.isNull() ? Value::null() : Value(v);
+}
 
-Value fromDate(const QDateTime& v) { return v.isValid() ? Value::date(v) : Value::null(); }
+Value fromDate(const QDateTime& v) {
+    return v.isValid() ? Value::date(v) : Value::null();
+}
 
 Value copyFlatObject(const Value& v, const QList<Value::Member>& members);
 
@@ -147,7 +157,8 @@ Value deepCopy(const Value& v) {
 Value copyRecord(const Value& record, const QList<Value::Member>& members) {
     // Most records hold scalars only: copied in one pass, with no bookkeeping of nodes.
     if (record.isObject() && !record.isExternalizable() &&
-        std::none_of(members.begin(), members.end(), [](const Value::Member& m) { return m.second.isComplex(); }))
+        std::none_of(members.begin(), members.end(),
+                     [](const Value::Member& m) { return m.second.isComplex(); }))
         return copyFlatObject(record, members);
     return Copier().copy(record);
 }

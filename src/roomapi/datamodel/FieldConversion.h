@@ -20,11 +20,18 @@ QString toString(const platform::amf::Value& v);
 QDateTime toDate(const platform::amf::Value& v, const QString& table, const QString& field);
 
 // The error for a value that a field cannot take.
-[[noreturn]] void refuse(const QString& valueText, const char* typeName, const QString& table, const QString& field);
+[[noreturn]] void refuse(const QString& valueText, const char* typeName, const QString& table,
+                         const QString& field);
 
-inline platform::amf::Value fromInt(int v) { return v; }
-inline platform::amf::Value fromNumber(double v) { return v; }
-inline platform::amf::Value fromBoolean(bool v) { return v; }
+inline platform::amf::Value fromInt(int v) {
+    return v;
+}
+inline platform::amf::Value fromNumber(double v) {
+    return v;
+}
+inline platform::amf::Value fromBoolean(bool v) {
+    return v;
+}
 platform::amf::Value fromString(const QString& v);
 platform::amf::Value fromDate(const QDateTime& v);
 
@@ -33,6 +40,7 @@ platform::amf::Value fromDate(const QDateTime& v);
 // as the decoder makes it. Depth is bounded by the decoder's nesting limit.
 platform::amf::Value deepCopy(const platform::amf::Value& v);
 // The same, for a record whose members the caller has already taken.
-platform::amf::Value copyRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);
+platform::amf::Value copyRecord(const platform::amf::Value& record,
+                                const QList<platform::amf::Value::Member>& members);
 
 } // namespace roomapi::convert

@@ -5,9 +5,9 @@ namespace roomapi {
 RoomMember::RoomMember() {
     SpeakerList()->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "IsSpeaking"},
                                     [this](platform::Event&) { updateIsSpeaking(); });
-    RoomMember_ChatChannelList()->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE,
-                                                   {this, "LiveSupportChatChannel"},
-                                                   [this](platform::Event&) { updateLiveSupportChatChannel(); });
+    RoomMember_ChatChannelList()->addEventListener(
+        CollectionChangeEvent::COLLECTION_CHANGE, {this, "LiveSupportChatChannel"},
+        [this](platform::Event&) { updateLiveSupportChatChannel(); });
 }
 
 void RoomMember::updateIsSpeaking() {

@@ -26,7 +26,8 @@ public:
     // receiving audio and video. Null when the owner plays nothing.
     virtual std::shared_ptr<PlayedStream> CreateSpeakersQueueNetStream(SpeakersQueue& queue) = 0;
     // Ends the stream that CreateSpeakersQueueNetStream gave the queue (which may be null).
-    virtual void DestroySpeakersQueueNetStream(SpeakersQueue& queue, std::shared_ptr<PlayedStream> stream) = 0;
+    virtual void DestroySpeakersQueueNetStream(SpeakersQueue& queue,
+                                               std::shared_ptr<PlayedStream> stream) = 0;
 };
 
 } // namespace roomapi

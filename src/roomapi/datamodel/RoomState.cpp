@@ -77,7 +77,8 @@ EntityCollection* RoomState::GetCollection(const QString& tableName) const {
     return schema ? m_tables[std::size_t(schema->index())].get() : nullptr;
 }
 
-void RoomState::UpdateState(int, const QString& tableName, const Value& id, const Value& key, const Value& value) {
+void RoomState::UpdateState(int, const QString& tableName, const Value& id, const Value& key,
+                            const Value& value) {
     EntityCollection* table = GetCollection(tableName);
     if (!table)
         return;
@@ -103,25 +104,33 @@ void RoomState::Clear() {
     setKeyFrameLoaded(false);
 }
 
-RoomMember* RoomState::GetMyRoomMember() const { return m_owner ? memberWithID(m_owner->RoomMemberID()).get() : nullptr; }
+RoomMember* RoomState::GetMyRoomMember() const {
+    return m_owner ? memberWithID(m_owner->RoomMemberID()).get() : nullptr;
+}
 
 std::shared_ptr<RoomMember> RoomState::memberWithID(int id) const {
     const EntityCollection* members = RoomMemberList();
     return members ? std::dynamic_pointer_cast<RoomMember>(members->entityByID(id)) : nullptr;
 }
 
-void RoomState::OnRoomMemberIDSet(int id) { setMe(memberWithID(id)); }
+void RoomState::OnRoomMemberIDSet(int id) {
+    setMe(memberWithID(id));
+}
 
-void RoomState::setMe(std::shared_ptr<RoomMember> me) { writeRow(m_me, std::move(me), "Me", &RoomState::MeChanged); }
+void RoomState::setMe(std::shared_ptr<RoomMember> me) {
+    writeRow(m_me, std::move(me), "Me", &RoomState::MeChanged);
+}
 
 void RoomState::setKeyFrameLoaded(bool loaded) {
     writeProperty(this, m_keyFrameLoaded, loaded, "KeyFrameLoaded", &RoomState::KeyFrameLoadedChanged);
 }
 
 void RoomState::followDerivedRows() {
-    for (int index : {int(tables::SpeakersQueue), int(tables::Room), int(tables::ChatChannel), int(tables::Group)}) {
+    for (int index :
+         {int(tables::SpeakersQueue), int(tables::Room), int(tables::ChatChannel), int(tables::Group)}) {
         if (EntityCollection* table = m_tables[std::size_t(index)].get())
-            table->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, QByteArray::number(index)},
+            table->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE,
+                                    {this, QByteArray::number(index)},
                                     [this, index](platform::Event&) { updateDerivedRows(index); });
     }
 }
@@ -129,7 +138,8 @@ void RoomState::followDerivedRows() {
 namespace {
 
 template <class T> std::shared_ptr<T> rowAt(const EntityCollection& table, int position) {
-    return position < table.count() ? std::dynamic_pointer_cast<T>(table.rows()[std::size_t(position)]) : nullptr;
+    return position < table.count() ? std::dynamic_pointer_cast<T>(table.rows()[std::size_t(position)])
+                                    : nullptr;
 }
 
 } // namespace

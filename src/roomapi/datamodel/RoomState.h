@@ -23,9 +23,11 @@ class RoomState : public RoomStateTables, public TableDirectory {
     Q_PROPERTY(QStringList TopDownTableList READ TopDownTableList CONSTANT)
     Q_PROPERTY(roomapi::RoomMember* Me READ Me NOTIFY MeChanged)
     Q_PROPERTY(bool KeyFrameLoaded READ KeyFrameLoaded NOTIFY KeyFrameLoadedChanged)
-    Q_PROPERTY(roomapi::SpeakersQueue* DefaultSpeakersQueue READ DefaultSpeakersQueue NOTIFY DefaultSpeakersQueueChanged)
+    Q_PROPERTY(roomapi::SpeakersQueue* DefaultSpeakersQueue READ DefaultSpeakersQueue NOTIFY
+                   DefaultSpeakersQueueChanged)
     Q_PROPERTY(roomapi::Room* DefaultRoom READ DefaultRoom NOTIFY DefaultRoomChanged)
-    Q_PROPERTY(roomapi::ChatChannel* DefaultChatChannel READ DefaultChatChannel NOTIFY DefaultChatChannelChanged)
+    Q_PROPERTY(
+        roomapi::ChatChannel* DefaultChatChannel READ DefaultChatChannel NOTIFY DefaultChatChannelChanged)
     Q_PROPERTY(roomapi::Group* AdministratorGroup READ AdministratorGroup NOTIFY AdministratorGroupChanged)
     Q_PROPERTY(roomapi::Group* ModeratorGroup READ ModeratorGroup NOTIFY ModeratorGroupChanged)
     Q_PROPERTY(roomapi::Group* ParticipantGroup READ ParticipantGroup NOTIFY ParticipantGroupChanged)
@@ -92,7 +94,8 @@ private:
     void followDerivedRows();
     void updateDerivedRows(int table);
     template <class T>
-    void writeRow(std::shared_ptr<T>& field, std::shared_ptr<T> value, const char* name, void (RoomState::*notify)());
+    void writeRow(std::shared_ptr<T>& field, std::shared_ptr<T> value, const char* name,
+                  void (RoomState::*notify)());
 
     QPointer<RoomOwner> m_owner;
     std::shared_ptr<DataModelObjectBroker> m_broker;

@@ -183,7 +183,7 @@ def class_decl(t):
             o.append(f"    roomapi::{f.target}* {f.name}() const {{ return m_{f.name}.get(); }}")
             o.append(f"    const std::shared_ptr<roomapi::{f.target}>& shared{f.name}() const {{ return m_{f.name}; }}")
         elif f.kind == "list":
-            o.append(f"    roomapi::EntityCollection* {f.name}() const {{ return m_{f.name}; }}")
+            o.append(f"    roomapi::EntityCollection* {f.name}() const {{ return m_{f.name} ? m_{f.name} : make{f.name}(); }}")
         else:
             o.append(f"    roomapi::PlayedStream* {f.name}() const {{ return m_{f.name}.get(); }}")
             o.append(f"    const std::shared_ptr<roomapi::PlayedStream>& shared{f.name}() const {{ return m_{f.name}; }}")
@@ -208,6 +208,9 @@ def class_decl(t):
     o.append("")
     o.append("private:")
     for f in t.fields:
+        if f.kind == "list":
+            o.append(f"    roomapi::EntityCollection* make{f.name}() const;")
+    for f in t.fields:
         o.append("    " + member_decl(f))
     o.append("};")
     o.append("")
@@ -231,7 +234,8 @@ def member_decl(f):
     if f.kind in ("parent", "ref"):
         return f"std::shared_ptr<roomapi::{f.target}> m_{f.name};"
     if f.kind == "list":
-        return f"roomapi::EntityCollection* m_{f.name} = nullptr;"
+        # Made when first asked for: most rows' lists are never filled or shown.
+        return f"mutable roomapi::EntityCollection* m_{f.name} = nullptr;"
     return f"std::shared_ptr<roomapi::PlayedStream> m_{f.name};"
 
 
@@ -256,13 +260,16 @@ def source(tables):
 def class_impl(t):
     c = t.cls
     o = []
-    o.append(f"{c}::{c}() {{")
+    o.append(f"{c}::{c}() = default;")
+    o.append("")
     for f in t.fields:
         if f.kind == "list":
             sort = qstr(f.sort) if f.sort else "QString()"
-            o.append(f"    m_{f.name} = EntityCollection::makeChildList({qstr(f.target)}, {sort}, this);")
-    o.append("}")
-    o.append("")
+            o.append(f"EntityCollection* {c}::make{f.name}() const {{")
+            o.append(f"    m_{f.name} = EntityCollection::makeChildList({qstr(f.target)}, {sort}, const_cast<{c}*>(this));")
+            o.append(f"    return m_{f.name};")
+            o.append("}")
+            o.append("")
     o.append(f"{c}::~{c}() = default;")
     o.append("")
     for f in t.fields:
@@ -329,6 +336,7 @@ def field_info(t, f):
         if f.sort:
             parts.append(f".sortField = {qstr(f.sort)}")
         parts.append(f".list = [](const EntityBase& e) {{ return static_cast<const {c}&>(e).{f.name}(); }}")
+        parts.append(f".existingList = [](const EntityBase& e) {{ return static_cast<const {c}&>(e).m_{f.name}; }}")
     else:
         parts.append(".type = FieldType::Stream")
         parts.append(f".access = {access}")
@@ -337,7 +345,8 @@ def field_info(t, f):
 
 FIELD_INFO_MEMBERS = [("name", None), ("type", None), ("access", "FieldAccess::Replicated"), ("table", "QString()"),
                       ("sortField", "QString()"), ("assign", "nullptr"), ("read", "nullptr"), ("row", "nullptr"),
-                      ("link", "nullptr"), ("release", "nullptr"), ("list", "nullptr")]
+                      ("link", "nullptr"), ("release", "nullptr"), ("list", "nullptr"),
+                      ("existingList", "nullptr")]
 
 
 def complete(parts):

@@ -9,7 +9,8 @@
 
 bool haveTool(const QString& program) {
     return !QStandardPaths::findExecutable(program).isEmpty() ||
-           !QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")}).isEmpty();
+           !QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")})
+                .isEmpty();
 }
 
 int runTool(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs) {
@@ -75,8 +76,9 @@ bool NginxRtmp::start(QString* error) {
     conf.close();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(QStringLiteral("nginx"), {QStringLiteral("-p"), prefix, QStringLiteral("-e"), QStringLiteral("stderr"),
-                                               QStringLiteral("-c"), conf.fileName()});
+    m_process->start(QStringLiteral("nginx"),
+                     {QStringLiteral("-p"), prefix, QStringLiteral("-e"), QStringLiteral("stderr"),
+                      QStringLiteral("-c"), conf.fileName()});
     if (!m_process->waitForStarted(5000)) {
         *error = QStringLiteral("nginx did not start");
         return false;

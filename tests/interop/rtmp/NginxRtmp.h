@@ -35,5 +35,6 @@ private:
 };
 
 // Runs a tool to its end (bounded); returns its exit code, -1 when it could not run or timed out.
-int runTool(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 60000);
+int runTool(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+            int timeoutMs = 60000);
 bool haveTool(const QString& program);

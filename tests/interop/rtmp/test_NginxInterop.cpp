@@ -23,8 +23,16 @@ namespace {
 
 // A short Sorenson Spark + Nellymoser test pattern, the codecs the service's clients publish.
 QStringList patternArgs(int seconds) {
-    return {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000",
-            "-t", QString::number(seconds), "-c:v", "flv1", "-g", "10", "-c:a", "nellymoser", "-ar", "16000", "-ac", "1"};
+    return {"-f",   "lavfi",
+            "-i",   "testsrc=size=160x120:rate=10",
+            "-f",   "lavfi",
+            "-i",   "sine=frequency=440:sample_rate=16000",
+            "-t",   QString::number(seconds),
+            "-c:v", "flv1",
+            "-g",   "10",
+            "-c:a", "nellymoser",
+            "-ar",  "16000",
+            "-ac",  "1"};
 }
 
 struct Counts {
@@ -53,7 +61,6 @@ protected:
         if (!haveTool("ffmpeg") || !haveTool("ffprobe"))
             GTEST_SKIP() << "ffmpeg/ffprobe not installed";
         QString error;
-        dir.setAutoRemove(false); fprintf(stderr, "DIR %s\n", qPrintable(dir.path()));
         ASSERT_TRUE(nginx.start(&error)) << error.toStdString();
     }
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -66,18 +73,37 @@ protected:
 
 TEST_F(NginxInterop, WhatWePublishReachesFfmpeg) {
     QByteArray out;
-    ASSERT_EQ(runTool("ffmpeg", QStringList{"-v", "error", "-y"} + patternArgs(3) + QStringList{file("in.flv")}, &out), 0)
+    ASSERT_EQ(runTool("ffmpeg",
+                      QStringList{"-v", "error", "-y"} + patternArgs(3) + QStringList{file("in.flv")}, &out),
+              0)
         << out.toStdString();
+    // From the first key frame on, as a publisher starting mid-file would: the first audio frame is
+    // then not at 0, which is where relays that misread chunk headers slip.
     FlvFile flv;
     ASSERT_TRUE(flv.open(file("in.flv"))) << flv.errorString().toStdString();
-    const Counts sent = countTags(file("in.flv"));
+    flv.seek(0);
+    std::vector<FlvTag> tags;
+    Counts sent;
+    QStringList sentTimes;
+    while (auto tag = flv.next()) {
+        if (tag->type == FlvTag::Script)
+            continue;
+        sent.audio += tag->type == FlvTag::Audio;
+        sent.video += tag->type == FlvTag::Video;
+        sentTimes << QStringLiteral("%1,%2")
+                         .arg(tag->type == FlvTag::Audio ? "audio" : "video")
+                         .arg(tag->timestamp);
+        tags.push_back(*tag);
+    }
     ASSERT_GT(sent.video, 20);
     ASSERT_GT(sent.audio, 20);
+    ASSERT_GT(tags.front().timestamp, 0u);
 
     // ffmpeg subscribes first, so it sees the stream from its first frame.
     QProcess reader;
     reader.setProcessChannelMode(QProcess::MergedChannels);
-    reader.start("ffmpeg", {"-v", "error", "-y", "-i", nginx.url("ours"), "-c", "copy", "-f", "flv", file("out.flv")});
+    reader.start("ffmpeg", {"-v", "error", "-y", "-i", nginx.url("ours"), "-c", "copy", "-copyts", "-f",
+                            "flv", file("out.flv")});
     ASSERT_TRUE(nginx.waitForLog("play: name='ours'")) << nginx.log().toStdString();
 
     NetConnection nc;
@@ -95,30 +121,47 @@ TEST_F(NginxInterop, WhatWePublishReachesFfmpeg) {
         ASSERT_GE(meta.size(), 2);
         ns.send("@setDataFrame", {meta[0], meta[1]});
     }
-    flv.seek(0);
-    while (auto tag = flv.next()) {
-        if (tag->type == FlvTag::Audio)
-            ns.appendAudio(tag->timestamp, tag->data);
-        else if (tag->type == FlvTag::Video)
-            ns.appendVideo(tag->timestamp, tag->data);
+    for (const FlvTag& tag : tags) {
+        if (tag.type == FlvTag::Audio)
+            ns.appendAudio(tag.timestamp, tag.data);
+        else
+            ns.appendVideo(tag.timestamp, tag.data);
     }
     ns.close();
-    ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000)) << reader.readAll().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000))
+        << reader.readAll().toStdString();
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAll().toStdString();
 
-    ASSERT_EQ(runTool("ffprobe", {"-v", "error", "-count_packets", "-show_entries", "stream=codec_type,codec_name,nb_read_packets",
-                                  "-of", "csv=p=0", file("out.flv")},
+    ASSERT_EQ(runTool("ffprobe",
+                      {"-v", "error", "-count_packets", "-show_entries",
+                       "stream=codec_type,codec_name,nb_read_packets", "-of", "csv=p=0", file("out.flv")},
                       &out),
               0)
         << out.toStdString();
     const QString probe = QString::fromUtf8(out);
     EXPECT_TRUE(probe.contains(QStringLiteral("flv1,video,%1").arg(sent.video))) << probe.toStdString();
     EXPECT_TRUE(probe.contains(QStringLiteral("nellymoser,audio,%1").arg(sent.audio))) << probe.toStdString();
+
+    // Every frame kept its timestamp through the relay.
+    ASSERT_EQ(
+        runTool("ffprobe",
+                {"-v", "error", "-show_entries", "packet=codec_type,pts", "-of", "csv=p=0", file("out.flv")},
+                &out),
+        0);
+    const QStringList gotTimes = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    auto byKind = [](QStringList l) {
+        std::stable_sort(l.begin(), l.end(),
+                         [](const QString& a, const QString& b) { return a.left(5) < b.left(5); });
+        return l;
+    };
+    EXPECT_EQ(byKind(gotTimes).join(' ').toStdString(), byKind(sentTimes).join(' ').toStdString());
 }
 
 TEST_F(NginxInterop, WhatFfmpegPublishesReachesUs) {
     QByteArray out;
-    ASSERT_EQ(runTool("ffmpeg", QStringList{"-v", "error", "-y"} + patternArgs(2) + QStringList{file("ref.flv")}, &out), 0)
+    ASSERT_EQ(runTool("ffmpeg",
+                      QStringList{"-v", "error", "-y"} + patternArgs(2) + QStringList{file("ref.flv")}, &out),
+              0)
         << out.toStdString();
     const Counts expected = countTags(file("ref.flv"));
     ASSERT_GT(expected.video, 10);
@@ -136,15 +179,18 @@ TEST_F(NginxInterop, WhatFfmpegPublishesReachesUs) {
     std::vector<MediaMessage> media;
     ns.onMedia = [&](const MediaMessage& m) { media.push_back(m); };
     ns.play("theirs", -1);
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayStart); })) << log.codes.join(",").toStdString();
+    // Subscribed before the publisher comes, so every frame reaches us.
+    ASSERT_TRUE(nginx.waitForLog("play: name='theirs'")) << nginx.log().toStdString();
 
     QProcess publisher;
     publisher.setProcessChannelMode(QProcess::MergedChannels);
-    publisher.start("ffmpeg", QStringList{"-v", "error", "-re"} + patternArgs(2) + QStringList{"-f", "flv", nginx.url("theirs")});
+    publisher.start("ffmpeg", QStringList{"-v", "error", "-re"} + patternArgs(2) +
+                                  QStringList{"-f", "flv", nginx.url("theirs")});
     ASSERT_TRUE(waitUntil([&] { return publisher.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(publisher.exitCode(), 0) << publisher.readAll().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains("NetStream.Play.UnpublishNotify"); }))
+    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayStop); }))
         << log.codes.join(",").toStdString();
+    EXPECT_TRUE(log.codes.contains(status::PlayStart));
 
     ASSERT_TRUE(metadata.hasMembers());
     EXPECT_EQ(metadata["width"].toInt(), 160);

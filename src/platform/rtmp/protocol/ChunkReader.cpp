@@ -60,7 +60,9 @@ ChunkReader::ChunkStream& ChunkReader::streamFor(quint32 csid) {
     if (it != m_streams.end())
         return *it;
     if (m_streams.size() >= limits::kMaxChunkStreams)
-        fail(QStringLiteral("more than %1 chunk streams in use (csid %2)").arg(limits::kMaxChunkStreams).arg(csid));
+        fail(QStringLiteral("more than %1 chunk streams in use (csid %2)")
+                 .arg(limits::kMaxChunkStreams)
+                 .arg(csid));
     return *m_streams.insert(csid, ChunkStream{});
 }
 

@@ -40,7 +40,9 @@ void ChunkWriter::write(QByteArray& out, const Message& m) {
         fmt = 0;
     else if (length != cs.length || m.type != cs.type)
         fmt = 1;
-    else if (delta != cs.delta || qEnvironmentVariableIsSet("NOFMT3"))
+    else if (delta != cs.delta || !cs.deltaHeader)
+        // A type-3 header only repeats a delta a type 1/2 header gave. Right after a type-0 header
+        // readers disagree on what it repeats (the absolute time, or nothing: nginx-rtmp's relay).
         fmt = 2;
     else
         fmt = 3;
@@ -49,6 +51,8 @@ void ChunkWriter::write(QByteArray& out, const Message& m) {
     if (fmt != 3) {
         cs.extended = field >= 0xFFFFFF;
         cs.extendedValue = field;
+        cs.delta = field;
+        cs.deltaHeader = fmt != 0;
     }
     basicHeader(out, fmt, m.csid);
     if (fmt <= 2)
@@ -63,7 +67,6 @@ void ChunkWriter::write(QByteArray& out, const Message& m) {
         bytes::putU32(out, cs.extendedValue);
 
     cs.timestamp = m.timestamp;
-    cs.delta = field;
     cs.length = length;
     cs.type = m.type;
     cs.streamId = m.streamId;

@@ -9,8 +9,9 @@ namespace platform::rtmp {
 
 // Splits outgoing messages into chunks of the outgoing chunk size, choosing for each message the
 // smallest header its chunk stream allows: type 0 for the first message, a new message stream or a
-// timestamp that goes backwards; type 1 when length or type changes; type 2 when only the delta
-// changes; type 3 when the delta repeats. Extended timestamps go on every chunk that needs them.
+// timestamp that goes backwards; type 1 when length or type changes; type 3 when the delta of the
+// last type 1/2 header repeats; type 2 otherwise. Extended timestamps go on every chunk that needs
+// them.
 class ChunkWriter {
 public:
     // Appends the chunks of `m` to `out`. m.csid must lie in 2..65599 (ArgumentError otherwise).
@@ -28,7 +29,8 @@ public:
 private:
     struct ChunkStream {
         quint32 timestamp = 0;
-        quint32 delta = 0;
+        quint32 delta = 0;        // of the last type 1/2 header (after type 0: its absolute time)
+        bool deltaHeader = false; // the last header with a time field was type 1 or 2
         quint32 length = 0;
         quint8 type = 0;
         quint32 streamId = 0;

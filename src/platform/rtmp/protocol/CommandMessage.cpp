@@ -9,7 +9,8 @@ namespace platform::rtmp {
 namespace {
 
 [[noreturn]] void fail(const Message& m, const QString& what) {
-    throw FormatError(QStringLiteral("RTMP message type %1 on stream %2: %3").arg(m.type).arg(m.streamId).arg(what));
+    throw FormatError(
+        QStringLiteral("RTMP message type %1 on stream %2: %3").arg(m.type).arg(m.streamId).arg(what));
 }
 
 QList<amf::Value> decodeValues(const Message& m, bool amf3Form) {
@@ -112,8 +113,8 @@ Message encodeData(const DataMessage& d, ObjectEncoding encoding, quint32 stream
         else
             w.write(a);
     }
-    return Message{chunkStream, timestamp, quint8(amf3 ? MessageType::DataAmf3 : MessageType::DataAmf0), streamId,
-                   w.take()};
+    return Message{chunkStream, timestamp, quint8(amf3 ? MessageType::DataAmf3 : MessageType::DataAmf0),
+                   streamId, w.take()};
 }
 
 amf::Value statusObject(const QString& level, const QString& code, const QString& description) {

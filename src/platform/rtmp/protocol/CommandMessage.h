@@ -41,8 +41,8 @@ Message encodeCommand(const Command& c, ObjectEncoding encoding, quint32 streamI
 // connect goes out as type 20 whatever the encoding asked; with Amf3 its extra arguments travel as
 // 11 + AMF3 inside it.
 Message encodeConnect(const Command& c, ObjectEncoding argsEncoding);
-Message encodeData(const DataMessage& d, ObjectEncoding encoding, quint32 streamId, quint32 chunkStream = csid::Stream,
-                   quint32 timestamp = 0);
+Message encodeData(const DataMessage& d, ObjectEncoding encoding, quint32 streamId,
+                   quint32 chunkStream = csid::Stream, quint32 timestamp = 0);
 
 // The info object of a status report: {level, code, description}.
 amf::Value statusObject(const QString& level, const QString& code, const QString& description = {});

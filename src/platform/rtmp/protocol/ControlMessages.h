@@ -30,17 +30,26 @@ struct UserControlEvent {
     UserControlType eventType() const { return UserControlType(type); }
     bool is(UserControlType t) const { return type == quint16(t); }
 
-    static UserControlEvent streamBegin(quint32 streamId) { return {quint16(UserControlType::StreamBegin), streamId}; }
-    static UserControlEvent streamEof(quint32 streamId) { return {quint16(UserControlType::StreamEOF), streamId}; }
-    static UserControlEvent streamDry(quint32 streamId) { return {quint16(UserControlType::StreamDry), streamId}; }
+    static UserControlEvent make(UserControlType t, quint32 value, quint32 bufferMs = 0) {
+        UserControlEvent e;
+        e.type = quint16(t);
+        e.value = value;
+        e.bufferMs = bufferMs;
+        return e;
+    }
+    static UserControlEvent streamBegin(quint32 streamId) {
+        return make(UserControlType::StreamBegin, streamId);
+    }
+    static UserControlEvent streamEof(quint32 streamId) { return make(UserControlType::StreamEOF, streamId); }
+    static UserControlEvent streamDry(quint32 streamId) { return make(UserControlType::StreamDry, streamId); }
     static UserControlEvent streamIsRecorded(quint32 streamId) {
-        return {quint16(UserControlType::StreamIsRecorded), streamId};
+        return make(UserControlType::StreamIsRecorded, streamId);
     }
     static UserControlEvent setBufferLength(quint32 streamId, quint32 ms) {
-        return {quint16(UserControlType::SetBufferLength), streamId, ms};
+        return make(UserControlType::SetBufferLength, streamId, ms);
     }
-    static UserControlEvent pingRequest(quint32 time) { return {quint16(UserControlType::PingRequest), time}; }
-    static UserControlEvent pingResponse(quint32 time) { return {quint16(UserControlType::PingResponse), time}; }
+    static UserControlEvent pingRequest(quint32 time) { return make(UserControlType::PingRequest, time); }
+    static UserControlEvent pingResponse(quint32 time) { return make(UserControlType::PingResponse, time); }
 
     // Throws FormatError for a payload too short for its event.
     static UserControlEvent parse(const QByteArray& payload);

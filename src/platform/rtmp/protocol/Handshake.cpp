@@ -62,7 +62,8 @@ void Handshake::feed(QByteArrayView data) {
 void Handshake::readPeer01() {
     const auto version = quint8(m_input[0]);
     // 6, 8 and 9 ask for encrypted variants; a server answers 3 and the client goes on or gives up.
-    const bool known = version == 3 || (m_role == Role::Server && (version == 6 || version == 8 || version == 9));
+    const bool known =
+        version == 3 || (m_role == Role::Server && (version == 6 || version == 8 || version == 9));
     if (!known)
         throw FormatError(QStringLiteral("RTMP handshake: unsupported version %1 in %2")
                               .arg(version)

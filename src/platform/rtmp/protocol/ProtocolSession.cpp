@@ -4,7 +4,8 @@
 
 namespace platform::rtmp {
 
-ProtocolSession::ProtocolSession(Role role, std::function<quint32()> clock) : m_handshake(role, std::move(clock)) {}
+ProtocolSession::ProtocolSession(Role role, std::function<quint32()> clock)
+    : m_handshake(role, std::move(clock)) {}
 
 void ProtocolSession::start() {
     m_output.append(m_handshake.start());

@@ -136,7 +136,8 @@ Message SharedObjectMessage::encode(ObjectEncoding encoding, quint32 chunkStream
     out.writeU32(0);
     for (const SharedObjectEvent& e : events)
         writeEvent(out, e, amf3);
-    return Message{chunkStream, 0, quint8(amf3 ? MessageType::SharedObjectAmf3 : MessageType::SharedObjectAmf0), 0,
+    return Message{chunkStream, 0,
+                   quint8(amf3 ? MessageType::SharedObjectAmf3 : MessageType::SharedObjectAmf0), 0,
                    out.take()};
 }
 

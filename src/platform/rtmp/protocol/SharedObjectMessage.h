@@ -38,27 +38,37 @@ struct SharedObjectEvent {
     SharedObjectEventType eventType() const { return SharedObjectEventType(type); }
     bool is(SharedObjectEventType t) const { return type == quint8(t); }
 
-    static SharedObjectEvent simple(SharedObjectEventType t) { return {quint8(t)}; }
+    static SharedObjectEvent simple(SharedObjectEventType t) {
+        SharedObjectEvent e;
+        e.type = quint8(t);
+        return e;
+    }
     static SharedObjectEvent named(SharedObjectEventType t, const QString& slot) {
-        SharedObjectEvent e{quint8(t)};
+        SharedObjectEvent e = simple(t);
         e.properties.append({slot, amf::Value()});
         return e;
     }
     static SharedObjectEvent change(SharedObjectEventType t, QList<std::pair<QString, amf::Value>> pairs) {
-        SharedObjectEvent e{quint8(t)};
+        SharedObjectEvent e = simple(t);
         e.properties = std::move(pairs);
         return e;
     }
     static SharedObjectEvent sendMessage(const QString& handler, QList<amf::Value> args) {
-        SharedObjectEvent e{quint8(SharedObjectEventType::SendMessage)};
+        SharedObjectEvent e = simple(SharedObjectEventType::SendMessage);
         e.handler = handler;
         e.args = std::move(args);
         return e;
     }
     static SharedObjectEvent status(const QString& code, const QString& level) {
-        SharedObjectEvent e{quint8(SharedObjectEventType::Status)};
+        SharedObjectEvent e = simple(SharedObjectEventType::Status);
         e.code = code;
         e.level = level;
+        return e;
+    }
+    static SharedObjectEvent unknown(quint8 type, QByteArray raw) {
+        SharedObjectEvent e;
+        e.type = type;
+        e.raw = std::move(raw);
         return e;
     }
 };

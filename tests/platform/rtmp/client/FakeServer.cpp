@@ -14,7 +14,8 @@ void FakeServer::Peer::command(const QString& name, double tid, const QList<Valu
 }
 
 void FakeServer::Peer::status(const QString& code, const QString& level, quint32 streamId) {
-    command(QStringLiteral("onStatus"), 0, {statusObject(level, code, code + QStringLiteral(" description"))}, streamId);
+    command(QStringLiteral("onStatus"), 0, {statusObject(level, code, code + QStringLiteral(" description"))},
+            streamId);
 }
 
 void FakeServer::Peer::flush() {
@@ -107,7 +108,8 @@ void FakeServer::defaultScript(Peer& p, const Message& m) {
         info.set(QStringLiteral("objectEncoding"), double(asked));
         for (const auto& [k, v] : successInfo.members())
             info.set(k, v);
-        p.send(encodeCommand(Command{QStringLiteral("_result"), c.transactionId,
+        p.send(encodeCommand(Command{QStringLiteral("_result"),
+                                     c.transactionId,
                                      Value::object({{"fmsVer", "FMS/3,5,7,7009"}, {"capabilities", 31.0}}),
                                      {info}},
                              ObjectEncoding::Amf0));

@@ -21,14 +21,17 @@ class FakeServer : public QObject {
 public:
     struct Peer {
         QPointer<QTcpSocket> socket;
-        platform::rtmp::ProtocolSession session{platform::rtmp::ProtocolSession::Role::Server, [] { return 0u; }};
+        platform::rtmp::ProtocolSession session{platform::rtmp::ProtocolSession::Role::Server,
+                                                [] { return 0u; }};
         std::vector<platform::rtmp::Message> received;
         platform::rtmp::ObjectEncoding encoding = platform::rtmp::ObjectEncoding::Amf0;
         bool disconnected = false;
 
         void send(const platform::rtmp::Message& m);
-        void command(const QString& name, double tid, const QList<platform::amf::Value>& args, quint32 streamId = 0);
-        void status(const QString& code, const QString& level = QStringLiteral("status"), quint32 streamId = 0);
+        void command(const QString& name, double tid, const QList<platform::amf::Value>& args,
+                     quint32 streamId = 0);
+        void status(const QString& code, const QString& level = QStringLiteral("status"),
+                    quint32 streamId = 0);
         void flush();
         void close();
         // Commands received, decoded, in order.

@@ -219,7 +219,8 @@ TEST(NetConnection, ServerStatusAndAppShutdown) {
     server.peer()->status(status::ConnectAppShutdown, "error");
     server.peer()->close();
     ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 3; }));
-    EXPECT_EQ(log.codes, (QStringList{status::ConnectSuccess, status::ConnectAppShutdown, status::ConnectClosed}));
+    EXPECT_EQ(log.codes,
+              (QStringList{status::ConnectSuccess, status::ConnectAppShutdown, status::ConnectClosed}));
 }
 
 TEST(NetConnection, LocalMode) {
@@ -278,7 +279,8 @@ TEST(NetConnection, CallsMatchTheirAnswers) {
     nc.call("second", Responder{[&](const Value& v) { r2 = v; }, {}}, {Value::object({{"n", 2}})});
     nc.call("bad", Responder{[&](const Value&) { ADD_FAILURE(); }, [&](const Value& v) { fault = v; }});
     nc.call("noAnswer", {}, {1});
-    ASSERT_TRUE(waitUntil([&] { return !r1.isUndefined() && !r2.isUndefined() && !fault.isUndefined() && tids.size() == 4; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !r1.isUndefined() && !r2.isUndefined() && !fault.isUndefined() && tids.size() == 4; }));
     EXPECT_EQ(r1, Value("first answer"));
     EXPECT_EQ(r2["n"].toInt(), 2);
     EXPECT_EQ(fault["code"], Value(status::CallFailed));
@@ -298,8 +300,9 @@ TEST(NetConnection, UnansweredCallsFailOnLossAndTimeOut) {
     ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
     QStringList faults;
     auto responder = [&](const char* tag) {
-        return Responder{[&](const Value&) { ADD_FAILURE(); },
-                         [&faults, tag](const Value& v) { faults.append(tag + (":" + v["code"].toString())); }};
+        return Responder{
+            [&](const Value&) { ADD_FAILURE(); },
+            [&faults, tag](const Value& v) { faults.append(tag + (":" + v["code"].toString())); }};
     };
     nc.call("slow", responder("timeout"));
     clock.advance(NetConnection::kCallTimeoutMs / 2);
@@ -325,7 +328,8 @@ TEST(NetConnection, ServerCallsTheClientObject) {
     nc.setClient(&client);
     int uncaught = 0;
     platform::uncaughtErrorEvents().addEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR,
-                                                     platform::ListenerKey{&uncaught, "t"}, [&](platform::Event& e) {
+                                                     platform::ListenerKey{&uncaught, "t"},
+                                                     [&](platform::Event& e) {
                                                          ++uncaught;
                                                          e.preventDefault();
                                                      });
@@ -390,7 +394,8 @@ TEST(NetConnection, AddressResolverMapsTheAddress) {
     ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
     EXPECT_EQ(asked.first, "media.example.net");
     EXPECT_EQ(asked.second, 1935);
-    EXPECT_EQ(server.peer()->commands()[0].commandObject["tcUrl"], Value("rtmp://media.example.net/app/room"));
+    EXPECT_EQ(server.peer()->commands()[0].commandObject["tcUrl"],
+              Value("rtmp://media.example.net/app/room"));
 }
 
 TEST(NetConnection, ObjectEncodingIsFixedWhileConnected) {

@@ -45,7 +45,8 @@ TEST(NetStream, PublishSendsCommandsMediaAndData) {
     ns.send("@setDataFrame", {"onMetaData", Value::ecmaArray({{"width", 320.0}, {"height", 240.0}})});
     ns.appendVideo(0, QByteArray::fromHex("12AABB"));
     ns.appendAudio(0, QByteArray::fromHex("52CC"));
-    ASSERT_TRUE(waitUntil([&] { return t.sawCommand("publish") && !t.peer().ofType(MessageType::Audio).empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return t.sawCommand("publish") && !t.peer().ofType(MessageType::Audio).empty(); }));
     const Command publish = t.command("publish");
     EXPECT_EQ(publish.args, (QList<Value>{"speaker1", "append"}));
     t.peer().status(status::PublishStart, "status", 1);
@@ -54,7 +55,10 @@ TEST(NetStream, PublishSendsCommandsMediaAndData) {
 
     ns.appendVideo(40, QByteArray::fromHex("22DD"));
     ns.send("onVideoInfo", {Value::object({{"w", 320}, {"h", 240}, {"o", true}})});
-    ASSERT_TRUE(waitUntil([&] { return t.peer().ofType(MessageType::Video).size() == 2 && t.peer().ofType(MessageType::DataAmf0).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return t.peer().ofType(MessageType::Video).size() == 2 &&
+               t.peer().ofType(MessageType::DataAmf0).size() == 2;
+    }));
     const auto video = t.peer().ofType(MessageType::Video);
     EXPECT_EQ(video[0].streamId, 1u);
     EXPECT_EQ(video[0].payload, QByteArray::fromHex("12AABB"));
@@ -87,14 +91,21 @@ TEST(NetStream, PlayDeliversStatusDataAndMediaInOrder) {
     StatusLog log(ns);
     FunctionClient receiver;
     QStringList calls;
-    receiver.onCall("onMetaData", [&](const QList<Value>& a) { calls.append("onMetaData:" + a.value(0)["width"].toString()); });
-    receiver.onCall("onVideoInfo", [&](const QList<Value>& a) { calls.append("onVideoInfo:" + a.value(0)["w"].toString()); });
-    receiver.onCall("onPlayStatus", [&](const QList<Value>& a) { calls.append("onPlayStatus:" + a.value(0)["code"].toString()); });
+    receiver.onCall("onMetaData", [&](const QList<Value>& a) {
+        calls.append("onMetaData:" + a.value(0)["width"].toString());
+    });
+    receiver.onCall("onVideoInfo", [&](const QList<Value>& a) {
+        calls.append("onVideoInfo:" + a.value(0)["w"].toString());
+    });
+    receiver.onCall("onPlayStatus", [&](const QList<Value>& a) {
+        calls.append("onPlayStatus:" + a.value(0)["code"].toString());
+    });
     ns.setClient(&receiver);
     std::vector<MediaMessage> media;
     ns.onMedia = [&](const MediaMessage& m) { media.push_back(m); };
     ns.play("queue1", -1);
-    ASSERT_TRUE(waitUntil([&] { return t.sawCommand("play") && !t.peer().ofType(MessageType::UserControl).empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return t.sawCommand("play") && !t.peer().ofType(MessageType::UserControl).empty(); }));
     EXPECT_EQ(t.command("play").args, (QList<Value>{"queue1", -1000.0, -1000.0, true}));
     const auto buffer = UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload);
     EXPECT_TRUE(buffer.is(UserControlType::SetBufferLength));
@@ -107,16 +118,19 @@ TEST(NetStream, PlayDeliversStatusDataAndMediaInOrder) {
     p.status(status::PlayStart, "status", 1);
     p.send(encodeData({"onMetaData", {Value::ecmaArray({{"width", 640.0}})}}, ObjectEncoding::Amf0, 1));
     p.send(encodeData({"onVideoInfo", {Value::object({{"w", 320}})}}, ObjectEncoding::Amf3, 1));
-    p.send(encodeData({"@setDataFrame", {"onVideoInfo", Value::object({{"w", 480}})}}, ObjectEncoding::Amf0, 1));
+    p.send(
+        encodeData({"@setDataFrame", {"onVideoInfo", Value::object({{"w", 480}})}}, ObjectEncoding::Amf0, 1));
     p.send(encodeData({"onUnknownThing", {1}}, ObjectEncoding::Amf0, 1)); // ignored
     for (quint32 i = 0; i < 10; ++i) {
         p.send(Message{6, i * 40, 9, 1, QByteArray(1, char(i % 2 ? 0x22 : 0x12)) + QByteArray(100, char(i))});
         p.send(Message{4, i * 40 + 5, 8, 1, QByteArray(1, 0x52) + QByteArray(20, char(i))});
     }
-    p.send(encodeData({"onPlayStatus", {statusObject("status", status::PlayComplete, "done")}}, ObjectEncoding::Amf0, 1));
+    p.send(encodeData({"onPlayStatus", {statusObject("status", status::PlayComplete, "done")}},
+                      ObjectEncoding::Amf0, 1));
     ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 3; }));
     EXPECT_EQ(log.codes, (QStringList{status::PlayReset, status::PlayStart, status::PlayComplete}));
-    EXPECT_EQ(calls, (QStringList{"onMetaData:640", "onVideoInfo:320", "onVideoInfo:480", "onPlayStatus:" + status::PlayComplete}));
+    EXPECT_EQ(calls, (QStringList{"onMetaData:640", "onVideoInfo:320", "onVideoInfo:480",
+                                  "onPlayStatus:" + status::PlayComplete}));
     ASSERT_EQ(media.size(), 20u);
     for (size_t i = 0; i < media.size(); ++i) {
         EXPECT_EQ(media[i].kind, i % 2 ? MediaMessage::Audio : MediaMessage::Video);
@@ -142,14 +156,16 @@ TEST(NetStream, PlaybackControls) {
     for (const Command& c : t.peer().commands())
         if (c.name != "connect" && c.name != "createStream")
             seen.append(c.name + "(" + c.args.value(0).toString() + ")");
-    EXPECT_EQ(seen, (QStringList{"play(recorded)", "receiveAudio(false)", "receiveVideo(true)", "seek(5500)", "pause(true)",
-                                 "pause(false)"}));
+    EXPECT_EQ(seen, (QStringList{"play(recorded)", "receiveAudio(false)", "receiveVideo(true)", "seek(5500)",
+                                 "pause(true)", "pause(false)"}));
     // The buffer time set before the stream existed goes out with the play; later changes at once.
     ASSERT_TRUE(waitUntil([&] { return t.peer().ofType(MessageType::UserControl).size() == 1; }));
-    EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs, 2000u);
+    EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs,
+              2000u);
     ns.setBufferTime(3);
     ASSERT_TRUE(waitUntil([&] { return t.peer().ofType(MessageType::UserControl).size() == 2; }));
-    EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs, 3000u);
+    EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs,
+              3000u);
 }
 
 TEST(NetStream, FailedCreateAndLostConnection) {
@@ -157,7 +173,8 @@ TEST(NetStream, FailedCreateAndLostConnection) {
     t.server.script = [](FakeServer::Peer& p, const Message& m) {
         if (!isCommand(m) || decodeCommand(m).name != "createStream")
             return false;
-        p.command("_error", decodeCommand(m).transactionId, {statusObject("error", status::CallFailed, "no streams")});
+        p.command("_error", decodeCommand(m).transactionId,
+                  {statusObject("error", status::CallFailed, "no streams")});
         return true;
     };
     NetStream ns(&t.nc);

@@ -52,7 +52,8 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         StatusLog status(*so);
         FunctionClient client;
         QString hello;
-        client.onCall("hello", [&](const QList<Value>& a) { hello = a.value(0).toString() + a.value(1).toString(); });
+        client.onCall("hello",
+                      [&](const QList<Value>& a) { hello = a.value(0).toString() + a.value(1).toString(); });
         so->setClient(&client);
         so->connect(&nc);
         ASSERT_TRUE(waitUntil([&] { return !soMessages(p).empty(); }));
@@ -64,14 +65,18 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         EXPECT_EQ(p.received.back().type, encoding == 3 ? 16 : 19);
 
         // Use Success, Clear and every slot, in one message.
-        SharedObjectMessage first{"users_so", 1, 0,
-                                  {SharedObjectEvent::simple(E::UseSuccess), SharedObjectEvent::simple(E::Clear),
+        SharedObjectMessage first{"users_so",
+                                  1,
+                                  0,
+                                  {SharedObjectEvent::simple(E::UseSuccess),
+                                   SharedObjectEvent::simple(E::Clear),
                                    SharedObjectEvent::change(E::Change, {{"a", 1}, {"b", "two"}})}};
         p.send(first.encode(enc));
         ASSERT_TRUE(waitUntil([&] { return log.syncs.size() == 1; }));
         EXPECT_TRUE(so->isConnected());
         EXPECT_EQ(so->version(), 1u);
-        EXPECT_EQ(log.syncs[0], (QStringList{"clear::undefined", "change:a:undefined", "change:b:undefined"}));
+        EXPECT_EQ(log.syncs[0],
+                  (QStringList{"clear::undefined", "change:a:undefined", "change:b:undefined"}));
         EXPECT_EQ(so->get("b"), Value("two"));
 
         // Our own change: applied at once, confirmed by Success; another overridden by the server.
@@ -84,9 +89,12 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         ASSERT_TRUE(request.events[0].is(E::RequestChange));
         EXPECT_EQ(request.events[0].properties[0].first, "x");
         EXPECT_EQ(request.events[0].properties[0].second.toInt(), 5);
-        p.send(SharedObjectMessage{"users_so", 2, 0,
+        p.send(SharedObjectMessage{"users_so",
+                                   2,
+                                   0,
                                    {SharedObjectEvent::named(E::Success, "x"),
-                                    SharedObjectEvent::change(E::Change, {{"y", 60}}), SharedObjectEvent::named(E::Remove, "a")}}
+                                    SharedObjectEvent::change(E::Change, {{"y", 60}}),
+                                    SharedObjectEvent::named(E::Remove, "a")}}
                    .encode(enc));
         ASSERT_TRUE(waitUntil([&] { return log.syncs.size() == 2; }));
         EXPECT_EQ(log.syncs[1], (QStringList{"success:x:5", "reject:y:6", "delete:a:1"}));
@@ -99,7 +107,9 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         EXPECT_EQ(soMessages(p)[3].events[0].handler, "hello");
         EXPECT_TRUE(soMessages(p)[4].events[0].is(E::RequestRemove));
         // Messages of the server reach the client object; status reports come as netStatus.
-        p.send(SharedObjectMessage{"users_so", 2, 0,
+        p.send(SharedObjectMessage{"users_so",
+                                   2,
+                                   0,
                                    {SharedObjectEvent::sendMessage("hello", {"back", 2}),
                                     SharedObjectEvent::status("SharedObject.NoWriteAccess", "error")}}
                    .encode(enc));
@@ -131,7 +141,9 @@ TEST(SharedObject, LostConnection) {
     ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
     auto so = SharedObject::getRemote("timer_so", nc.uri(), false);
     so->connect(&nc);
-    server.peer()->send(SharedObjectMessage{"timer_so", 1, 0, {SharedObjectEvent::simple(E::UseSuccess)}}.encode(ObjectEncoding::Amf3));
+    server.peer()->send(
+        SharedObjectMessage{"timer_so", 1, 0, {SharedObjectEvent::simple(E::UseSuccess)}}.encode(
+            ObjectEncoding::Amf3));
     ASSERT_TRUE(waitUntil([&] { return so->isConnected(); }));
     server.peer()->close();
     ASSERT_TRUE(waitUntil([&] { return !so->isConnected(); }));

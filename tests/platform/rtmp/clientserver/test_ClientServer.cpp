@@ -6,6 +6,7 @@
 #include "platform/rtmp/AddressResolver.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/NetStream.h"
+#include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/server/Server.h"
 
 #include <QTemporaryDir>
@@ -45,8 +46,9 @@ protected:
     }
     // rtmpt:// has no port in the address: the resolver maps the scheme's 80 onto the server.
     QString url(const QString& transport, const QString& path = QStringLiteral("Production/lobby")) const {
-        return transport == QLatin1StringView("rtmp") ? QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(server.port()).arg(path)
-                                                      : QStringLiteral("rtmpt://media.test/%1").arg(path);
+        return transport == QLatin1StringView("rtmp")
+                   ? QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(server.port()).arg(path)
+                   : QStringLiteral("rtmpt://media.test/%1").arg(path);
     }
     bool connect(NetConnection& nc, const QString& transport, const QList<Value>& args = {}) {
         nc.connect(url(transport), args);
@@ -75,7 +77,8 @@ TEST_F(ClientServer, ConnectOutcomes) {
             NetConnection nc;
             nc.setObjectEncoding(encoding);
             StatusLog log(nc);
-            ASSERT_TRUE(connect(nc, transport, {Value::object({{"Type", "Anonymous"}, {"ScreenName", "ann"}})}));
+            ASSERT_TRUE(
+                connect(nc, transport, {Value::object({{"Type", "Anonymous"}, {"ScreenName", "ann"}})}));
             EXPECT_EQ(log.codes, QStringList{status::ConnectSuccess});
             EXPECT_EQ(log.infos[0]["data"]["room"], Value("lobby"));
             EXPECT_EQ(nc.objectEncoding(), encoding);
@@ -91,7 +94,8 @@ TEST_F(ClientServer, ConnectOutcomes) {
         struct Refusal {
             ConnectDecision decision;
             QString code;
-        } refusals[] = {{ConnectDecision::reject(Value::object({{"reason", "full"}}), "Room is full"), status::ConnectRejected},
+        } refusals[] = {{ConnectDecision::reject(Value::object({{"reason", "full"}}), "Room is full"),
+                         status::ConnectRejected},
                         {ConnectDecision::invalidApp("No such room"), status::ConnectInvalidApp}};
         for (const auto& r : refusals) {
             SCOPED_TRACE((transport + " " + r.code).toStdString());
@@ -119,7 +123,8 @@ TEST_F(ClientServer, CallsBothWays) {
         Value serverGot;
         app.onConnectedHook = [&](ServerClient& c) {
             c.call("WhoAmI", ServerClient::Responder{[&](const Value& v) { serverGot = v; }, {}}, {41});
-            c.call("NoSuchMethod", ServerClient::Responder{{}, [&](const Value& info) { serverGot = info; }}, {});
+            c.call("NoSuchMethod", ServerClient::Responder{{}, [&](const Value& info) { serverGot = info; }},
+                   {});
         };
         app.onCallHook = [](ServerClient&, const QString& name, const QList<Value>& args) {
             if (name == "Echo")
@@ -135,12 +140,14 @@ TEST_F(ClientServer, CallsBothWays) {
         NetConnection nc;
         nc.setClient(&client);
         ASSERT_TRUE(connect(nc, transport));
-        ASSERT_TRUE(waitUntil([&] { return serverGot.hasMembers(); }, 10000)); // the _error of the second call
+        ASSERT_TRUE(
+            waitUntil([&] { return serverGot.hasMembers(); }, 10000)); // the _error of the second call
         EXPECT_EQ(serverGot["code"], Value(status::CallFailed));
         EXPECT_EQ(order, QStringList{"WhoAmI"});
 
         Value echoed, fault;
-        nc.call("Echo", Responder{[&](const Value& v) { echoed = v; }, {}}, {Value::object({{"n", 1.5}, {"s", "é"}})});
+        nc.call("Echo", Responder{[&](const Value& v) { echoed = v; }, {}},
+                {Value::object({{"n", 1.5}, {"s", "é"}})});
         nc.call("Other", Responder{{}, [&](const Value& v) { fault = v; }});
         ASSERT_TRUE(waitUntil([&] { return !echoed.isUndefined() && !fault.isUndefined(); }, 10000));
         EXPECT_EQ(echoed["s"], Value("é"));
@@ -183,18 +190,24 @@ TEST_F(ClientServer, LiveStreamReachesPlayers) {
         StatusLog playLog(play);
         FunctionClient receiver;
         QStringList data;
-        receiver.onCall("onMetaData", [&](const QList<Value>& a) { data << "onMetaData " + a.value(0)["width"].toString(); });
-        receiver.onCall("onVideoInfo", [&](const QList<Value>& a) { data << "onVideoInfo " + a.value(0)["w"].toString(); });
+        receiver.onCall("onMetaData", [&](const QList<Value>& a) {
+            data << "onMetaData " + a.value(0)["width"].toString();
+        });
+        receiver.onCall("onVideoInfo",
+                        [&](const QList<Value>& a) { data << "onVideoInfo " + a.value(0)["w"].toString(); });
         play.setClient(&receiver);
         std::vector<MediaMessage> got;
         play.onMedia = [&](const MediaMessage& m) { got.push_back(m); };
         play.play("queue1", -1);
-        ASSERT_TRUE(waitUntil([&] { return playLog.codes.contains(status::PlayStart) && !data.isEmpty(); }, 10000));
+        ASSERT_TRUE(
+            waitUntil([&] { return playLog.codes.contains(status::PlayStart) && !data.isEmpty(); }, 10000));
 
-        pub.send("onVideoInfo", {Value::object({{"w", 320}, {"h", 240}, {"o", true}, {"p", 1}, {"c", true}})});
+        pub.send("onVideoInfo",
+                 {Value::object({{"w", 320}, {"h", 240}, {"o", true}, {"p", 1}, {"c", true}})});
         const int frames = 30;
         for (int i = 0; i < frames; ++i) {
-            pub.appendVideo(quint32(i * 40), QByteArray(1, char(i % 10 == 0 ? 0x12 : 0x22)) + QByteArray(500, char(i)));
+            pub.appendVideo(quint32(i * 40),
+                            QByteArray(1, char(i % 10 == 0 ? 0x12 : 0x22)) + QByteArray(500, char(i)));
             pub.appendAudio(quint32(i * 40 + 1), QByteArray(1, 0x52) + QByteArray(64, char(i)));
         }
         ASSERT_TRUE(waitUntil([&] { return got.size() == size_t(2 * frames); }, 10000)) << got.size();
@@ -226,7 +239,8 @@ TEST_F(ClientServer, RecordThenPlayBack) {
         ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PublishStart); }));
         rec.send("@setDataFrame", {"onMetaData", Value::ecmaArray({{"width", 160.0}})});
         for (int i = 0; i < 25; ++i)
-            rec.appendVideo(quint32(i * 40), QByteArray(1, char(i % 5 == 0 ? 0x12 : 0x22)) + QByteArray(100, char(i)));
+            rec.appendVideo(quint32(i * 40),
+                            QByteArray(1, char(i % 5 == 0 ? 0x12 : 0x22)) + QByteArray(100, char(i)));
         rec.close();
         ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::UnpublishSuccess); }));
     }
@@ -239,7 +253,8 @@ TEST_F(ClientServer, RecordThenPlayBack) {
     std::vector<quint32> times;
     play.onMedia = [&](const MediaMessage& m) { times.push_back(m.timestamp); };
     play.play("session1", 0);
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayComplete); }, 10000)) << log.codes.join(",").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayComplete); }, 10000))
+        << log.codes.join(",").toStdString();
     EXPECT_TRUE(log.codes.contains(status::PlayStart));
     EXPECT_EQ(width, 160);
     ASSERT_EQ(times.size(), 25u);
@@ -248,8 +263,53 @@ TEST_F(ClientServer, RecordThenPlayBack) {
     // Seeking into the recording starts again from the key frame at or before the time.
     times.clear();
     play.seek(0.5);
-    ASSERT_TRUE(waitUntil([&] { return log.codes.count(status::SeekNotify) == 1 && log.codes.count(status::PlayComplete) == 2; }, 10000))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log.codes.count(status::SeekNotify) == 1 && log.codes.count(status::PlayComplete) == 2;
+        },
+        10000))
         << log.codes.join(",").toStdString();
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.front(), 400u);
+}
+
+TEST_F(ClientServer, SharedObjectBetweenTwoClients) {
+    for (const QString& transport : transports) {
+        SCOPED_TRACE(transport.toStdString());
+        NetConnection a, b;
+        ASSERT_TRUE(connect(a, transport));
+        ASSERT_TRUE(connect(b, transport));
+        auto soA = SharedObject::getRemote("users_so", a.uri() + "#a", false);
+        auto soB = SharedObject::getRemote("users_so", b.uri() + "#b", false);
+        QStringList syncA, syncB;
+        auto record = [](QStringList& into) {
+            return [&into](platform::Event& e) {
+                for (const SyncChange& c : static_cast<SyncEvent&>(e).changeList)
+                    into << c.code + ":" + c.name;
+            };
+        };
+        soA->addEventListener(SyncEvent::SYNC, platform::ListenerKey{&syncA, "s"}, record(syncA));
+        soB->addEventListener(SyncEvent::SYNC, platform::ListenerKey{&syncB, "s"}, record(syncB));
+        FunctionClient clientB;
+        QString heard;
+        clientB.onCall("hello", [&](const QList<Value>& args) { heard = args.value(0).toString(); });
+        soB->setClient(&clientB);
+        soA->connect(&a);
+        soB->connect(&b);
+        ASSERT_TRUE(waitUntil([&] { return soA->isConnected() && soB->isConnected(); }, 10000));
+
+        soA->setProperty("topic", "RTMP");
+        ASSERT_TRUE(waitUntil(
+            [&] { return syncA.contains("success:topic") && syncB.contains("change:topic"); }, 10000))
+            << syncA.join(",").toStdString() << " / " << syncB.join(",").toStdString();
+        EXPECT_EQ(soB->get("topic"), Value("RTMP"));
+        soA->send("hello", {"from A"});
+        ASSERT_TRUE(waitUntil([&] { return heard == "from A"; }, 10000));
+        soB->setProperty("topic", Value::null());
+        ASSERT_TRUE(waitUntil([&] { return syncA.contains("delete:topic"); }, 10000))
+            << syncA.join(",").toStdString();
+        EXPECT_FALSE(soA->data().contains("topic"));
+        soA->close();
+        soB->close();
+    }
 }

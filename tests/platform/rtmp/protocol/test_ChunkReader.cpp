@@ -38,7 +38,8 @@ TEST(ChunkReader, BasicHeaderForms) {
     struct Case {
         const char* header;
         quint32 csid;
-    } cases[] = {{"03", 3}, {"00 00", 64}, {"00 FF", 319}, {"01 00 01", 320}, {"01 2D 01", 365}, {"01 FF FF", 65599}};
+    } cases[] = {{"03", 3},         {"00 00", 64},     {"00 FF", 319},
+                 {"01 00 01", 320}, {"01 2D 01", 365}, {"01 FF FF", 65599}};
     for (const auto& c : cases) {
         // fmt 0, t=0, length 1, type 8, msid 1
         const auto msgs = readAll(hex(c.header) + hex("00 00 00 00 00 01 08 01 00 00 00 AA"));
@@ -84,9 +85,9 @@ TEST(ChunkReader, Type2HeaderAddsDeltaAndKeepsTheRest) {
 }
 
 TEST(ChunkReader, Type1HeaderChangesLengthAndType) {
-    const auto msgs = readAll(hex("06 00 00 0A 00 00 02 09 01 00 00 00 17 00") + hex("46 00 00 28 00 01 F4 09") +
-                              filler(128) + hex("C6") + filler(128) + hex("C6") + filler(128) + hex("C6") +
-                              filler(116));
+    const auto msgs =
+        readAll(hex("06 00 00 0A 00 00 02 09 01 00 00 00 17 00") + hex("46 00 00 28 00 01 F4 09") +
+                filler(128) + hex("C6") + filler(128) + hex("C6") + filler(128) + hex("C6") + filler(116));
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[1].timestamp, 50u);
     EXPECT_EQ(msgs[1].payload.size(), 500);
@@ -95,8 +96,8 @@ TEST(ChunkReader, Type1HeaderChangesLengthAndType) {
 
 TEST(ChunkReader, Type3HeaderStartsNewMessageWithSameDelta) {
     // After a type-0 header the delta a type-3 message repeats is that header's absolute time.
-    const auto msgs = readAll(hex("04 00 00 0A 00 00 01 08 01 00 00 00 01") + hex("C4 02") + hex("84 00 00 05 03") +
-                              hex("C4 04"));
+    const auto msgs = readAll(hex("04 00 00 0A 00 00 01 08 01 00 00 00 01") + hex("C4 02") +
+                              hex("84 00 00 05 03") + hex("C4 04"));
     ASSERT_EQ(msgs.size(), 4u);
     EXPECT_EQ(msgs[0].timestamp, 10u);
     EXPECT_EQ(msgs[1].timestamp, 20u);
@@ -109,8 +110,8 @@ TEST(ChunkReader, ExtendedTimestampOnContinuationChunks) {
     const QByteArray body = filler(300);
     const QByteArray head = hex("06 FF FF FF 00 01 2C 09 01 00 00 00 01 00 00 00");
     // With the extended field repeated on the type-3 chunks, as the writer does...
-    auto msgs = readAll(head + body.left(128) + hex("C6 01 00 00 00") + body.mid(128, 128) + hex("C6 01 00 00 00") +
-                        body.mid(256));
+    auto msgs = readAll(head + body.left(128) + hex("C6 01 00 00 00") + body.mid(128, 128) +
+                        hex("C6 01 00 00 00") + body.mid(256));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].timestamp, 0x01000000u);
     EXPECT_EQ(msgs[0].payload, body);
@@ -122,15 +123,16 @@ TEST(ChunkReader, ExtendedTimestampOnContinuationChunks) {
 
 TEST(ChunkReader, ExtendedDeltaIsADelta) {
     // Type 2 with an extended delta of 0x01000000 after a base of 100.
-    const auto msgs = readAll(hex("04 00 00 64 00 00 01 08 01 00 00 00 01") + hex("84 FF FF FF 01 00 00 00 02") +
-                              hex("C4 01 00 00 00 03"));
+    const auto msgs = readAll(hex("04 00 00 64 00 00 01 08 01 00 00 00 01") +
+                              hex("84 FF FF FF 01 00 00 00 02") + hex("C4 01 00 00 00 03"));
     ASSERT_EQ(msgs.size(), 3u);
     EXPECT_EQ(msgs[1].timestamp, 100u + 0x01000000u);
     EXPECT_EQ(msgs[2].timestamp, 100u + 2 * 0x01000000u);
 }
 
 TEST(ChunkReader, TimestampsWrapAt32Bits) {
-    const auto msgs = readAll(hex("04 FF FF FF 00 00 01 08 01 00 00 00 FF FF FF F0 01") + hex("84 00 00 20 02"));
+    const auto msgs =
+        readAll(hex("04 FF FF FF 00 00 01 08 01 00 00 00 FF FF FF F0 01") + hex("84 00 00 20 02"));
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].timestamp, 0xFFFFFFF0u);
     EXPECT_EQ(msgs[1].timestamp, 0x10u);
@@ -138,15 +140,17 @@ TEST(ChunkReader, TimestampsWrapAt32Bits) {
 
 TEST(ChunkReader, CommandSplitAtChunkSize) {
     const QByteArray body = filler(200);
-    const auto msgs = readAll(hex("03 00 00 00 00 00 C8 14 00 00 00 00") + body.left(128) + hex("C3") + body.mid(128));
+    const auto msgs =
+        readAll(hex("03 00 00 00 00 00 C8 14 00 00 00 00") + body.left(128) + hex("C3") + body.mid(128));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0], (Message{3, 0, 20, 0, body}));
 }
 
 TEST(ChunkReader, InterleavedChunkStreams) {
     const QByteArray a = filler(200, 3), v = filler(150, 5);
-    const auto msgs = readAll(hex("04 00 00 00 00 00 C8 08 01 00 00 00") + a.left(128) + hex("06 00 00 00 00 00 96 09 01 00 00 00") +
-                              v.left(128) + hex("C4") + a.mid(128) + hex("C6") + v.mid(128));
+    const auto msgs = readAll(hex("04 00 00 00 00 00 C8 08 01 00 00 00") + a.left(128) +
+                              hex("06 00 00 00 00 00 96 09 01 00 00 00") + v.left(128) + hex("C4") +
+                              a.mid(128) + hex("C6") + v.mid(128));
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].payload, a);
     EXPECT_EQ(msgs[1].payload, v);
@@ -154,8 +158,9 @@ TEST(ChunkReader, InterleavedChunkStreams) {
 
 TEST(ChunkReader, SetChunkSizeAppliesToTheFollowingChunksOfTheSameRead) {
     const QByteArray body = filler(300);
-    const auto msgs = readAll(hex("02 00 00 00 00 00 04 01 00 00 00 00 00 00 01 00") +
-                              hex("03 00 00 00 00 01 2C 14 00 00 00 00") + body.left(256) + hex("C3") + body.mid(256));
+    const auto msgs =
+        readAll(hex("02 00 00 00 00 00 04 01 00 00 00 00 00 00 01 00") +
+                hex("03 00 00 00 00 01 2C 14 00 00 00 00") + body.left(256) + hex("C3") + body.mid(256));
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[1].payload, body);
 }
@@ -163,8 +168,8 @@ TEST(ChunkReader, SetChunkSizeAppliesToTheFollowingChunksOfTheSameRead) {
 TEST(ChunkReader, AbortDiscardsThePartialMessage) {
     const QByteArray body = filler(50);
     const auto msgs = readAll(hex("04 00 00 00 00 00 C8 08 01 00 00 00") + filler(128) +
-                              hex("02 00 00 00 00 00 04 02 00 00 00 00 00 00 00 04") + hex("04 00 00 05 00 00 32 08 01 00 00 00") +
-                              body);
+                              hex("02 00 00 00 00 00 04 02 00 00 00 00 00 00 00 04") +
+                              hex("04 00 00 05 00 00 32 08 01 00 00 00") + body);
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_TRUE(msgs[0].is(MessageType::Abort));
     EXPECT_EQ(msgs[1].payload, body);
@@ -178,7 +183,7 @@ TEST(ChunkReader, ZeroLengthMessage) {
 }
 
 // Whatever way the bytes are split, the same messages come out: a writer's output for a mix of
-// chunk streams, sizes, extended timestamps, wraps and chunk size changes, fed in random pieces.
+// chunk streams, sizes, extended timestamps, wraps and chunk size changes, fed in random slices.
 TEST(ChunkReader, ReassemblesAcrossArbitrarySplits) {
     std::mt19937 rng(1234);
     ChunkWriter w;
@@ -229,13 +234,18 @@ TEST(ChunkReader, MalformedInputGivesAClearError) {
     } cases[] = {
         {"type 3 on an unknown chunk stream", hex("C5 00"), "csid 5: type-3 header without"},
         {"type 2 on an unknown chunk stream", hex("85 00 00 01 00"), "csid 5: type-2 header without"},
-        {"new header inside a message", hex("03 00 00 00 00 00 C8 14 00 00 00 00") + filler(128) + hex("03 00 00 00 00 00 01 14 00 00 00 00"),
+        {"new header inside a message",
+         hex("03 00 00 00 00 00 C8 14 00 00 00 00") + filler(128) +
+             hex("03 00 00 00 00 00 01 14 00 00 00 00"),
          "type-0 header inside an incomplete message"},
         {"chunk size 0", hex("02 00 00 00 00 00 04 01 00 00 00 00 00 00 00 00"), "invalid chunk size 0"},
-        {"chunk size with the top bit", hex("02 00 00 00 00 00 04 01 00 00 00 00 80 00 00 01"), "invalid chunk size"},
-        {"short Set Chunk Size", hex("02 00 00 00 00 00 02 01 00 00 00 00 00 10"), "Set Chunk Size payload of 2 bytes"},
+        {"chunk size with the top bit", hex("02 00 00 00 00 00 04 01 00 00 00 00 80 00 00 01"),
+         "invalid chunk size"},
+        {"short Set Chunk Size", hex("02 00 00 00 00 00 02 01 00 00 00 00 00 10"),
+         "Set Chunk Size payload of 2 bytes"},
         {"short Abort", hex("02 00 00 00 00 00 01 02 00 00 00 00 00"), "Abort payload of 1 bytes"},
-        {"message over the size limit", hex("03 00 00 00 40 00 01 14 00 00 00 00"), "exceeds the limit of 4194304"},
+        {"message over the size limit", hex("03 00 00 00 40 00 01 14 00 00 00 00"),
+         "exceeds the limit of 4194304"},
     };
     for (const auto& c : cases) {
         ChunkReader r;
@@ -243,7 +253,8 @@ TEST(ChunkReader, MalformedInputGivesAClearError) {
             readAll(r, c.bytes);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const platform::FormatError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1StringView(c.mentions))) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1StringView(c.mentions)))
+                << c.name << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1StringView("at input byte"))) << c.name;
         }
         // A failed reader stays failed instead of parsing on from a wrong place.
@@ -253,7 +264,8 @@ TEST(ChunkReader, MalformedInputGivesAClearError) {
 }
 
 TEST(ChunkReader, TruncatedInputWaitsWithoutError) {
-    const QByteArray whole = hex("06 FF FF FF 00 01 2C 09 01 00 00 00 01 00 00 00") + filler(128) + hex("C6 01 00 00 00");
+    const QByteArray whole =
+        hex("06 FF FF FF 00 01 2C 09 01 00 00 00 01 00 00 00") + filler(128) + hex("C6 01 00 00 00");
     for (int n = 0; n < whole.size(); ++n) {
         ChunkReader r;
         EXPECT_TRUE(readAll(r, whole.left(n)).empty());
@@ -274,7 +286,8 @@ TEST(ChunkReader, LimitOnChunkStreams) {
         readAll(r, w.write(Message{1000, 0, 8, 1, hex("01")}));
         FAIL() << "no error";
     } catch (const platform::FormatError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("more than %1 chunk streams").arg(limits::kMaxChunkStreams)))
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("more than %1 chunk streams").arg(limits::kMaxChunkStreams)))
             << e.message().toStdString();
     }
 }
@@ -299,7 +312,8 @@ TEST(ChunkReader, LimitOnPendingBytes) {
             }
         } catch (const platform::FormatError& e) {
             failed = true;
-            EXPECT_TRUE(e.message().contains(QStringLiteral("more than %1 bytes").arg(limits::kMaxPendingBytes)));
+            EXPECT_TRUE(
+                e.message().contains(QStringLiteral("more than %1 bytes").arg(limits::kMaxPendingBytes)));
         }
         EXPECT_LE(r.pendingPayloadBytes(), limits::kMaxPendingBytes);
     }

@@ -29,7 +29,8 @@ TEST(ControlMessages, ShortPayloadsAreFormatErrors) {
     EXPECT_THROW(control::readU32(Message{2, 0, 5, 0, hex("00 00 01")}), platform::FormatError);
     EXPECT_THROW(control::readPeerBandwidth(Message{2, 0, 6, 0, hex("00")}), platform::FormatError);
     // Without the limit byte a Set Peer Bandwidth means a hard limit.
-    EXPECT_EQ(control::readPeerBandwidth(Message{2, 0, 6, 0, hex("00 00 10 00")}).limit, BandwidthLimit::Hard);
+    EXPECT_EQ(control::readPeerBandwidth(Message{2, 0, 6, 0, hex("00 00 10 00")}).limit,
+              BandwidthLimit::Hard);
 }
 
 TEST(AckCounter, WindowAndSequenceWrap) {

@@ -89,8 +89,9 @@ TEST(Handshake, Versions) {
         char version;
         bool accepted;
     } cases[] = {
-        {Handshake::Role::Server, 3, true},  {Handshake::Role::Server, 6, true},  {Handshake::Role::Server, 9, true},
-        {Handshake::Role::Server, 'G', false}, {Handshake::Role::Server, 0, false}, {Handshake::Role::Client, 3, true},
+        {Handshake::Role::Server, 3, true},  {Handshake::Role::Server, 6, true},
+        {Handshake::Role::Server, 9, true},  {Handshake::Role::Server, 'G', false},
+        {Handshake::Role::Server, 0, false}, {Handshake::Role::Client, 3, true},
         {Handshake::Role::Client, 6, false}, {Handshake::Role::Client, 'H', false},
     };
     for (const auto& c : cases) {

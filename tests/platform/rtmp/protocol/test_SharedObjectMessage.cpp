@@ -21,11 +21,14 @@ TEST(SharedObjectMessage, WireVectors) {
         SharedObjectMessage message;
         const char* bytes;
     } cases[] = {
-        {"use", so1(SharedObjectEvent::simple(E::Use)), "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00"},
+        {"use", so1(SharedObjectEvent::simple(E::Use)),
+         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00"},
         {"request change", so1(SharedObjectEvent::change(E::RequestChange, {{"x", 1.0}})),
-         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 03 00 00 00 0C 00 01 78 00 3F F0 00 00 00 00 00 00"},
+         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 03 00 00 00 0C 00 01 78 00 3F F0 00 00 00 00 00 "
+         "00"},
         {"send message", so1(SharedObjectEvent::sendMessage("hello", {"a"})),
-         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 06 00 00 00 0C 02 00 05 68 65 6C 6C 6F 02 00 01 61"},
+         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 06 00 00 00 0C 02 00 05 68 65 6C 6C 6F 02 00 01 "
+         "61"},
     };
     for (const auto& c : cases) {
         const Message m = c.message.encode(ObjectEncoding::Amf0);
@@ -42,7 +45,8 @@ TEST(SharedObjectMessage, WireVectors) {
 
     // A captured Remove event, behind a header of our own.
     const auto removed = SharedObjectMessage::decode(
-        Message{3, 0, 19, 0, hex("00 03 73 6F 31 00 00 00 05 00 00 00 02 00 00 00 00 09 00 00 00 05 00 03 66 6F 6F")});
+        Message{3, 0, 19, 0,
+                hex("00 03 73 6F 31 00 00 00 05 00 00 00 02 00 00 00 00 09 00 00 00 05 00 03 66 6F 6F")});
     EXPECT_EQ(removed.version, 5u);
     EXPECT_TRUE(removed.persistent());
     ASSERT_EQ(removed.events.size(), 1);
@@ -54,7 +58,8 @@ TEST(SharedObjectMessage, ChangeWithSeveralPairsAndUnknownEvents) {
     // Use Success, Clear, one Change holding two pairs, an unknown event 12, a Status.
     SharedObjectMessage so{"users_so", 3, 0, {}};
     so.events = {SharedObjectEvent::simple(E::UseSuccess), SharedObjectEvent::simple(E::Clear),
-                 SharedObjectEvent::change(E::Change, {{"a", 1.0}, {"b", "two"}}), SharedObjectEvent{12, {}, {}, {}, {}, {}, hex("01 02")},
+                 SharedObjectEvent::change(E::Change, {{"a", 1.0}, {"b", "two"}}),
+                 SharedObjectEvent::unknown(12, hex("01 02")),
                  SharedObjectEvent::status("SharedObject.BadPersistence", "error")};
     for (auto enc : {ObjectEncoding::Amf0, ObjectEncoding::Amf3}) {
         const Message m = so.encode(enc);
@@ -74,11 +79,12 @@ TEST(SharedObjectMessage, ChangeWithSeveralPairsAndUnknownEvents) {
 
 TEST(SharedObjectMessage, Malformed) {
     const char* cases[] = {
-        "00 03 73 6F",                                                          // name cut short
-        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00",                          // header cut short
-        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 04 00 00 10 00 00",  // event longer than the message
+        "00 03 73 6F",                                                                // name cut short
+        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00",                               // header cut short
+        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 04 00 00 10 00 00",       // event longer than the
+                                                                                      // message
         "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 04 00 00 00 03 00 01 78", // pair without value
-        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 06 00 00 00 01 05",  // handler not a string
+        "00 03 73 6F 31 00 00 00 00 00 00 00 00 00 00 00 00 06 00 00 00 01 05",       // handler not a string
     };
     for (const char* c : cases) {
         try {
