@@ -1,5 +1,8 @@
 // The stand-in of the hosted service: serves, on loopback, what the app talks to, for the demo and
 // for trying the app by hand.
+#include "standin/media/DemoRoom.h"
+#include "standin/media/MediaFiles.h"
+#include "standin/media/MediaServer.h"
 #include "standin/web/DemoData.h"
 #include "standin/web/WebServices.h"
 
@@ -8,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -43,19 +47,23 @@ int main(int argc, char** argv) {
     const QCommandLineOption webPort(QStringLiteral("web-port"),
                                      QStringLiteral("Port of the web services (0: a free one)."),
                                      QStringLiteral("port"));
-    const QCommandLineOption mediaPort(QStringLiteral("media-port"),
-                                       QStringLiteral("Port of the media server (not served yet)."),
-                                       QStringLiteral("port"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the demo sites."));
+    const QCommandLineOption mediaPort(
+        QStringLiteral("media-port"),
+        QStringLiteral("Port of the media server, RTMP and RTMPT (0: a free one)."), QStringLiteral("port"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Serve the demo sites and a live demo room."));
+    const QCommandLineOption mediaCache(QStringLiteral("media-cache"),
+                                        QStringLiteral("Folder of the media files made with ffmpeg."),
+                                        QStringLiteral("dir"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Also serve the files of this folder at their paths."),
                                      QStringLiteral("dir"));
-    args.addOptions({webPort, mediaPort, demo, dataDir});
+    args.addOptions({webPort, mediaPort, demo, dataDir, mediaCache});
     args.process(app);
 
     const int defaultWebPort = portOf(HALVEX_WEB_HOST, 18080);
     const quint16 port = portOption(args, webPort, defaultWebPort);
-    portOption(args, mediaPort, portOf(HALVEX_MEDIA_HOST, 11935)); // checked now, used by the media part
+    const quint16 rtmpPort = portOption(args, mediaPort, portOf(HALVEX_MEDIA_HOST, 11935));
 
     standin::web::WebServices web;
     if (args.isSet(dataDir)) {
@@ -77,6 +85,47 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("standin: web services at %s\n", qPrintable(web.publicBase()));
+
+    // The media server: what its users publish with "append" is recorded into a folder of this
+    // run; the asset clips are linked in from the cache.
+    QTemporaryDir runData(QDir::temp().filePath(QStringLiteral("halvex-standin-XXXXXX")));
+    const QString cache =
+        args.isSet(mediaCache) ? args.value(mediaCache) : standin::media::MediaFiles::cacheFolder();
+    standin::media::MediaServer::Options mediaOptions;
+    mediaOptions.dataFolder = runData.path();
+    if (args.isSet(demo)) {
+        mediaOptions.rooms.rooms = QStringList{QStringLiteral("lobby"), QStringLiteral("lounge")};
+        mediaOptions.rooms.defaultSpeakerTime = 25;
+    }
+    standin::media::MediaServer media(mediaOptions);
+    std::unique_ptr<standin::media::DemoRoom> demoRoom;
+    try {
+        const quint16 got = media.listen(QHostAddress::LocalHost, rtmpPort);
+        std::printf("standin: media server at rtmp://127.0.0.1:%u/ (rooms %s, video assets %s)\n",
+                    unsigned(got), qPrintable(media.options().roomApp),
+                    qPrintable(media.options().assetsApp));
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    if (standin::media::MediaFiles::ffmpegAvailable()) {
+        QString error;
+        const auto clips =
+            standin::media::MediaFiles::ensureAssetClip(cache, standin::media::MediaFiles::kTestClip, &error);
+        for (auto it = clips.cbegin(); it != clips.cend(); ++it)
+            media.addAssetFile(it.key(), it.value());
+        if (clips.isEmpty())
+            std::fprintf(stderr, "standin: no video assets: %s\n", qPrintable(error));
+    } else {
+        std::fprintf(stderr, "standin: ffmpeg not found: no video assets, demo members send no pictures\n");
+    }
+    if (args.isSet(demo)) {
+        standin::media::DemoRoom::Options o;
+        o.cacheFolder = cache;
+        demoRoom = std::make_unique<standin::media::DemoRoom>(media, o);
+        demoRoom->start();
+        std::printf("standin: demo room \"%s\" is live\n", qPrintable(o.room));
+    }
     std::fflush(stdout);
     return app.exec();
 }

@@ -38,6 +38,7 @@ public:
     static constexpr int kMaxSpeakerSeconds = 3600;
     static constexpr int kDefaultSpeakerSeconds = 120;
     static constexpr qsizetype kMaxRecordedTurns = 1000;
+    static constexpr qsizetype kMaxRecordedRooms = 1000;
 
     // `appPath` is the members' application path ("Classic/lobby"), under which the server keeps
     // the room's shared objects; `name` the room name.

@@ -362,6 +362,8 @@ void LegacyRoom::startRecording(LegacyMember& c, const QList<Value>&) {
     requireModerator(c, QStringLiteral("startRecording"));
     if (m_recording)
         return;
+    if (!m_recorded.contains(m_name.toLower()) && m_recorded.size() >= kMaxRecordedRooms)
+        m_recorded.erase(m_recorded.begin()); // bounded: some other room's turns give way
     m_recording = true;
     m_recordingSince = platform::Clock::instance().now();
     if (!m_queue.isEmpty()) {

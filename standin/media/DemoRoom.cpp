@@ -43,8 +43,8 @@ SimulatedMember* DemoRoom::spawn(const QString& name, const QString& ticket) {
     o.screenName = name;
     o.ticket = ticket;
     if (!m_options.cacheFolder.isEmpty() && MediaFiles::ffmpegAvailable())
-        o.loopFile = MediaFiles::ensureMemberLoop(m_options.cacheFolder, name,
-                                                  330 + 55 * int(qHash(name) % 8));
+        o.loopFile =
+            MediaFiles::ensureMemberLoop(m_options.cacheFolder, name, 330 + 55 * int(qHash(name) % 8));
     auto* m = new SimulatedMember(o, this);
     m->join();
     return m;
@@ -77,7 +77,8 @@ void DemoRoom::tick() {
     Room* room = m_server.room(m_options.room);
     if (room) {
         const int queue = room->defaultQueueId();
-        const int waiting = int(room->tables().find(table::Speaker, QStringLiteral("SpeakersQueueID"), queue).size());
+        const int waiting =
+            int(room->tables().find(table::Speaker, QStringLiteral("SpeakersQueueID"), queue).size());
         if (waiting < 2)
             if (SimulatedMember* m = pick())
                 m->askToSpeak();

@@ -27,7 +27,7 @@ public:
                           QStringLiteral("Grace")};
         int minPresent = 3;
         int maxPresent = 6;
-        int tickMs = 2500;     // how often someone does something
+        int tickMs = 2500; // how often someone does something
         int assetEveryTicks = 24;
         int assetShownTicks = 8;
         quint32 seed = 20240301;

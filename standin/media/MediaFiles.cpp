@@ -42,8 +42,7 @@ bool make(const QString& target, const std::function<QStringList(const QString& 
     if (QFileInfo(target).size() > 0)
         return true;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    const QString part =
-        target + QStringLiteral(".part%1.flv").arg(QCoreApplication::applicationPid());
+    const QString part = target + QStringLiteral(".part%1.flv").arg(QCoreApplication::applicationPid());
     if (!runFfmpeg(args(part), error)) {
         QFile::remove(part);
         return false;
@@ -97,7 +96,8 @@ bool MediaFiles::ffmpegAvailable() {
     return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
 
-QMap<QString, QString> MediaFiles::ensureAssetClip(const QString& folder, const QString& base, QString* error) {
+QMap<QString, QString> MediaFiles::ensureAssetClip(const QString& folder, const QString& base,
+                                                   QString* error) {
     QMap<QString, QString> out;
     for (int kbps : assetBitrates()) {
         const QString name = QStringLiteral("%1%2K").arg(base).arg(kbps);
@@ -109,10 +109,13 @@ QMap<QString, QString> MediaFiles::ensureAssetClip(const QString& folder, const 
                     video += QStringLiteral(",drawtext=text='%1 kbps':fontsize=24:fontcolor=white:"
                                             "box=1:boxcolor=black@0.6:x=10:y=10")
                                  .arg(kbps);
-                return QStringList{"-f", "lavfi", "-i", video, "-f", "lavfi", "-i",
-                                   "sine=frequency=660:sample_rate=22050:duration=8", "-c:v", "flv", "-b:v",
-                                   QStringLiteral("%1k").arg(kbps), "-g", "15", "-c:a", "nellymoser", "-ar",
-                                   "22050", "-ac", "1", "-shortest", "-f", "flv", part};
+                return QStringList{
+                    "-f",        "lavfi", "-i",   video,
+                    "-f",        "lavfi", "-i",   "sine=frequency=660:sample_rate=22050:duration=8",
+                    "-c:v",      "flv",   "-b:v", QStringLiteral("%1k").arg(kbps),
+                    "-g",        "15",    "-c:a", "nellymoser",
+                    "-ar",       "22050", "-ac",  "1",
+                    "-shortest", "-f",    "flv",  part};
             };
         };
         // The label needs the text filter and a font; without them the clip goes unlabelled.
@@ -135,10 +138,19 @@ QString MediaFiles::ensureMemberLoop(const QString& folder, const QString& name,
                 video += QStringLiteral(",drawtext=text='%1':fontsize=30:fontcolor=white:box=1:"
                                         "boxcolor=black@0.6:x=(w-text_w)/2:y=h-text_h-16")
                              .arg(label);
-            return QStringList{"-f", "lavfi", "-i", video, "-f", "lavfi", "-i",
-                               QStringLiteral("sine=frequency=%1:sample_rate=22050:duration=10").arg(toneHz),
-                               "-c:v", "flv", "-b:v", "250k", "-g", "12", "-c:a", "nellymoser", "-ar", "22050",
-                               "-ac", "1", "-shortest", "-f", "flv", part};
+            return QStringList{
+                "-f",        "lavfi",
+                "-i",        video,
+                "-f",        "lavfi",
+                "-i",        QStringLiteral("sine=frequency=%1:sample_rate=22050:duration=10").arg(toneHz),
+                "-c:v",      "flv",
+                "-b:v",      "250k",
+                "-g",        "12",
+                "-c:a",      "nellymoser",
+                "-ar",       "22050",
+                "-ac",       "1",
+                "-shortest", "-f",
+                "flv",       part};
         };
     };
     if (!make(target, args(true), nullptr) && !make(target, args(false), error))

@@ -43,8 +43,9 @@ MediaServer::~MediaServer() {
 
 quint16 MediaServer::listen(const QHostAddress& address, quint16 port) {
     if (!m_server.listen(address, port))
-        throw platform::IllegalOperationError(
-            QStringLiteral("The media server cannot listen on port %1: %2").arg(port).arg(m_server.errorString()));
+        throw platform::IllegalOperationError(QStringLiteral("The media server cannot listen on port %1: %2")
+                                                  .arg(port)
+                                                  .arg(m_server.errorString()));
     return m_server.port();
 }
 

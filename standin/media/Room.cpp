@@ -65,19 +65,18 @@ void Room::setupTables() {
         table::Room, {{"HandPollEnabled", true}, {"SettingsID", settings}, {"WhiteboardVisible", false}});
     for (const char* g : {"Administrators", "Moderators", "Participants", "Observers"})
         m_tables.add(table::Group, {{"Name", g}, {"RoomID", room}});
-    const int channel = m_tables.add(table::ChatChannel, {{"Name", "Main"},
-                                                           {"Type", "Public"},
-                                                           {"RoomID", room},
-                                                           {"TextChatEnabled", true}});
+    const int channel =
+        m_tables.add(table::ChatChannel,
+                     {{"Name", "Main"}, {"Type", "Public"}, {"RoomID", room}, {"TextChatEnabled", true}});
     addQueue(channel);
 }
 
 int Room::addQueue(int chatChannelId) {
     const int number = m_nextQueueNumber++;
-    const int stream = m_tables.add(
-        table::FMSStream, {{"Name", streamNameFor(m_index, m_name, number)}, {"Type", "Live"}});
+    const int stream =
+        m_tables.add(table::FMSStream, {{"Name", streamNameFor(m_index, m_name, number)}, {"Type", "Live"}});
     return m_tables.add(table::SpeakersQueue, {{"Name", number == 1 ? QStringLiteral("Speakers")
-                                                                     : QStringLiteral("Queue %1").arg(number)},
+                                                                    : QStringLiteral("Queue %1").arg(number)},
                                                {"DefaultSpeakerTime", m_config.defaultSpeakerTime},
                                                {"ChatChannelID", chatChannelId},
                                                {"FMSStreamID", stream},
@@ -135,8 +134,9 @@ void Room::join(ServerClient& client, const Identity& who, const JoinSteps& step
     std::advance(group, qMin<qsizetype>(groupPosition(who.role), qsizetype(groups.size()) - 1));
     m_tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", memberId}});
     const auto& channels = m_tables.rows(table::ChatChannel);
-    m_tables.add(table::RoomMember_ChatChannel,
-                 {{"RoomMemberID", memberId}, {"ChatChannelID", channels.begin()->first}, {"Type", "Member"}});
+    m_tables.add(
+        table::RoomMember_ChatChannel,
+        {{"RoomMemberID", memberId}, {"ChatChannelID", channels.begin()->first}, {"Type", "Member"}});
 
     auto m = std::make_unique<Member>();
     m->id = memberId;
@@ -220,8 +220,7 @@ void Room::send(Member& m, const QList<RowEvent>& events, const QList<Value>& sh
     for (const RowEvent& e : events)
         own = own || (e.table == table::RoomMember && e.id == m.id);
     if (events.size() == 1) {
-        client->call(QStringLiteral("UpdateEvent"), std::nullopt,
-                     own ? events[0].toCallArgs() : sharedArgs);
+        client->call(QStringLiteral("UpdateEvent"), std::nullopt, own ? events[0].toCallArgs() : sharedArgs);
         return;
     }
     if (!own) {

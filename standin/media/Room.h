@@ -36,8 +36,8 @@ struct Member {
     QPointer<platform::rtmp::ServerClient> client;
     const platform::rtmp::ServerClient* clientKey = nullptr; // the index entry, valid after the client went
     Identity who;
-    bool replicating = false;   // has its key frame: gets every change from then on
-    QList<QString> commands;    // server commands owed, sent after the next changes
+    bool replicating = false; // has its key frame: gets every change from then on
+    QList<QString> commands;  // server commands owed, sent after the next changes
 };
 
 // One room of the room application: its tables, its members and the rules it keeps. Every change

@@ -32,7 +32,8 @@ struct Room::Call {
     const QList<Value>& args;
 
     [[noreturn]] void bad(int i, const char* what) const {
-        throw ArgumentError(QStringLiteral("Argument %1 of %2 must be %3.").arg(i + 1).arg(name, QLatin1String(what)));
+        throw ArgumentError(
+            QStringLiteral("Argument %1 of %2 must be %3.").arg(i + 1).arg(name, QLatin1String(what)));
     }
     Value at(int i) const { return args.value(i); }
     bool given(int i) const { return !args.value(i).isNullOrUndefined(); }
@@ -266,7 +267,8 @@ Value Room::updateAnything(Member& caller, const Call& c) {
     if ((field == QLatin1String("Volume") && (n < 0 || n > 100)) ||
         (field == QLatin1String("Bandwidth") && n < 0) ||
         (field == QLatin1String("DefaultSpeakerTime") && (n < -1 || n > 86'400)) ||
-        (field == QLatin1String("RoomStatus") && converted != Value("Occupied") && converted != Value("Away")) ||
+        (field == QLatin1String("RoomStatus") && converted != Value("Occupied") &&
+         converted != Value("Away")) ||
         (field == QLatin1String("Name") &&
          (converted.toString().isEmpty() || converted.toString().size() > m_config.maxNameLength)))
         throw ArgumentError(QStringLiteral("%1 out of range for %2.").arg(converted.toString(), field));
@@ -331,17 +333,18 @@ Value Room::sendTextMessage(Member& caller, const Call& c) {
     const bool moderator = isModerator(caller.who.role);
     bool linked = false;
     for (int link : m_tables.find(table::RoomMember_ChatChannel, QStringLiteral("RoomMemberID"), caller.id))
-        linked = linked || m_tables.row(table::RoomMember_ChatChannel, link)["ChatChannelID"].toInt() == channel;
+        linked =
+            linked || m_tables.row(table::RoomMember_ChatChannel, link)["ChatChannelID"].toInt() == channel;
     if (!linked && !moderator)
         throw Refused(QStringLiteral("Not a member of chat channel %1.").arg(channel));
     if (!m_tables.row(table::ChatChannel, channel)["TextChatEnabled"].toBool() && !moderator)
         throw Refused(QStringLiteral("Text chat is off in this channel."));
-    const int id = m_tables.add(table::TextMessage,
-                                {{"Name", caller.who.screenName},
-                                 {"Time", Value::date(double(platform::Clock::instance().now()))},
-                                 {"Message", text},
-                                 {"ChatChannelID", channel},
-                                 {"RoomMemberID", caller.id}});
+    const int id =
+        m_tables.add(table::TextMessage, {{"Name", caller.who.screenName},
+                                          {"Time", Value::date(double(platform::Clock::instance().now()))},
+                                          {"Message", text},
+                                          {"ChatChannelID", channel},
+                                          {"RoomMemberID", caller.id}});
     QList<int> lines = m_tables.find(table::TextMessage, QStringLiteral("ChatChannelID"), channel);
     for (qsizetype i = 0; i + m_config.chatHistoryLimit < lines.size(); ++i)
         m_tables.remove(table::TextMessage, lines[i]);
@@ -361,10 +364,9 @@ Value Room::openLiveSupportChat(Member& caller, const Call& c) {
     Member& supportee = memberNamed(c, 0);
     Member& supporter = memberNamed(c, 1);
     const int room = m_tables.rows(table::Room).begin()->first;
-    const int channel = m_tables.add(table::ChatChannel, {{"Name", "Live support"},
-                                                           {"Type", "LiveSupport"},
-                                                           {"RoomID", room},
-                                                           {"TextChatEnabled", true}});
+    const int channel = m_tables.add(
+        table::ChatChannel,
+        {{"Name", "Live support"}, {"Type", "LiveSupport"}, {"RoomID", room}, {"TextChatEnabled", true}});
     // The supportee's link first: a client flags the supportee when the supporter's link comes.
     m_tables.add(table::RoomMember_ChatChannel,
                  {{"RoomMemberID", supportee.id}, {"ChatChannelID", channel}, {"Type", kSupportee}});
@@ -384,7 +386,8 @@ Value Room::closeLiveSupportChat(Member& caller, const Call& c) {
             continue;
         const int channel = l["ChatChannelID"].toInt();
         int supporters = 0;
-        for (int other : m_tables.find(table::RoomMember_ChatChannel, QStringLiteral("ChatChannelID"), channel)) {
+        for (int other :
+             m_tables.find(table::RoomMember_ChatChannel, QStringLiteral("ChatChannelID"), channel)) {
             const Value o = m_tables.row(table::RoomMember_ChatChannel, other);
             if (o["Type"] != Value(kSupporter))
                 continue;
@@ -409,11 +412,9 @@ Value Room::showAsset(Member& caller, const Call& c) {
     const QString url = c.text(2, kMaxUrl);
     const QString name = c.given(3) ? c.text(3, kMaxUrl) : url;
     const int room = m_tables.rows(table::Room).begin()->first;
-    return m_tables.add(table::Asset, {{"Name", name},
-                                       {"Type", type},
-                                       {"Url", url},
-                                       {"OpenTimeStamp", now()},
-                                       {"RoomID", room}});
+    return m_tables.add(
+        table::Asset,
+        {{"Name", name}, {"Type", type}, {"Url", url}, {"OpenTimeStamp", now()}, {"RoomID", room}});
 }
 
 Value Room::hideAsset(Member& caller, const Call& c) {
@@ -458,8 +459,8 @@ Value Room::hideCursor(Member& caller, const Call& c) {
 Value Room::showWhiteboard(Member& caller, const Call& c) {
     requireModerator(caller);
     const bool visible = c.boolean(1);
-    m_tables.update(table::Room, m_tables.rows(table::Room).begin()->first, QStringLiteral("WhiteboardVisible"),
-                    visible);
+    m_tables.update(table::Room, m_tables.rows(table::Room).begin()->first,
+                    QStringLiteral("WhiteboardVisible"), visible);
     return true;
 }
 
@@ -471,8 +472,8 @@ Value Room::drawLine(Member& caller, const Call& c) {
     const int color = c.integer(2);
     const bool start = c.boolean(3);
     const int room = m_tables.rows(table::Room).begin()->first;
-    const int id = m_tables.add(table::Whiteboard,
-                                {{"X", x}, {"Y", y}, {"RoomID", room}, {"Color", color}, {"StartDrawing", start}});
+    const int id = m_tables.add(
+        table::Whiteboard, {{"X", x}, {"Y", y}, {"RoomID", room}, {"Color", color}, {"StartDrawing", start}});
     const auto& points = m_tables.rows(table::Whiteboard);
     while (int(points.size()) > m_config.maxWhiteboardPoints)
         m_tables.remove(table::Whiteboard, points.begin()->first);

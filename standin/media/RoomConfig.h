@@ -14,9 +14,11 @@ namespace standin::media {
 // 2 moderator, 3 administrator.
 enum class Role { Observer, Participant, Moderator, Administrator };
 
-QString roleName(Role role);        // "Administrator", ... as the member row's Type
-int groupPosition(Role role);       // 0 administrators ... 3 observers
-inline bool isModerator(Role role) { return role == Role::Moderator || role == Role::Administrator; }
+QString roleName(Role role);  // "Administrator", ... as the member row's Type
+int groupPosition(Role role); // 0 administrators ... 3 observers
+inline bool isModerator(Role role) {
+    return role == Role::Moderator || role == Role::Administrator;
+}
 
 // What a ticket lets its holder be.
 struct TicketGrant {
@@ -44,16 +46,16 @@ struct RoomConfig {
     int maxMembersPerRoom = 1000;
     QHash<QString, TicketGrant> tickets;
 
-    int defaultSpeakerTime = 60;   // seconds a speaker gets unless a moderator says otherwise
-    int chatHistoryLimit = 200;    // lines kept per chat channel; older ones are removed
-    int maxChatLength = 1000;      // characters of one chat line
-    int maxNameLength = 64;        // characters of a screen name
+    int defaultSpeakerTime = 60; // seconds a speaker gets unless a moderator says otherwise
+    int chatHistoryLimit = 200;  // lines kept per chat channel; older ones are removed
+    int maxChatLength = 1000;    // characters of one chat line
+    int maxNameLength = 64;      // characters of a screen name
     int maxWhiteboardPoints = 2000;
-    int maxRecordings = 8;         // per room; the oldest log is dropped beyond
+    int maxRecordings = 8; // per room; the oldest log is dropped beyond
     int maxRecordingRecords = 100'000;
     bool askForDevicesOnJoin = true; // send "SendMicAndCamList" to every member that joins
-    int publishGraceMs = 2000;     // how long a new speaker waits for the last one to stop publishing
-    int ejectGraceMs = 1000;       // how long an ejected member may take to disconnect itself
+    int publishGraceMs = 2000;       // how long a new speaker waits for the last one to stop publishing
+    int ejectGraceMs = 1000;         // how long an ejected member may take to disconnect itself
 
     // The tickets tests and the demo use.
     static QHash<QString, TicketGrant> standardTickets();

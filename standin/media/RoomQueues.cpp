@@ -110,7 +110,8 @@ void Room::queueChanged(int queueId) {
 
 void Room::grantPublishing() {
     const QList<int> speakers = speakersOf(defaultQueueId());
-    const int first = speakers.isEmpty() ? 0 : m_tables.row(table::Speaker, speakers[0])["RoomMemberID"].toInt();
+    const int first =
+        speakers.isEmpty() ? 0 : m_tables.row(table::Speaker, speakers[0])["RoomMemberID"].toInt();
     if (first == m_granted)
         return;
     if (Member* old = memberById(m_granted))

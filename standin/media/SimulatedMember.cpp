@@ -12,7 +12,8 @@ using platform::rtmp::NetStatusEvent;
 using platform::rtmp::NetStream;
 
 SimulatedMember::SimulatedMember(Options options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_pump(kPumpIntervalMs), m_videoInfo(kVideoInfoIntervalMs) {
+    : QObject(parent), m_options(std::move(options)), m_pump(kPumpIntervalMs),
+      m_videoInfo(kVideoInfoIntervalMs) {
     m_pump.onTimeout([this] { pump(); });
     m_videoInfo.onTimeout([this] { sendVideoInfo(); });
     m_client.onCall("WhoAmI", [this](const QList<Value>& a) { m_memberId = a.value(0).toInt(); });
@@ -50,12 +51,13 @@ void SimulatedMember::join() {
                                            m_videoInfo.stop();
                                        }
                                    });
-    const Value login = m_options.ticket.isEmpty()
-                            ? Value::object({{"Type", "Anonymous"},
-                                             {"ScreenName", m_options.screenName},
-                                             {"Role", 1},
-                                             {"SessionID", Value::null()}})
-                            : Value::object({{"Type", "Ticket"}, {"Ticket", m_options.ticket}, {"SessionID", Value::null()}});
+    const Value login =
+        m_options.ticket.isEmpty()
+            ? Value::object({{"Type", "Anonymous"},
+                             {"ScreenName", m_options.screenName},
+                             {"Role", 1},
+                             {"SessionID", Value::null()}})
+            : Value::object({{"Type", "Ticket"}, {"Ticket", m_options.ticket}, {"SessionID", Value::null()}});
     m_connection->connect(m_options.roomUrl, {login});
 }
 

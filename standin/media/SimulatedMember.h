@@ -74,8 +74,8 @@ private:
     int m_channelId = 0;
     QString m_streamName;
     bool m_publishing = false;
-    qint64 m_startedAt = 0;  // clock ms when the publishing began
-    quint32 m_loopBase = 0;  // timestamp of the current pass through the loop
+    qint64 m_startedAt = 0; // clock ms when the publishing began
+    quint32 m_loopBase = 0; // timestamp of the current pass through the loop
     qint64 m_framesSent = 0;
 };
 

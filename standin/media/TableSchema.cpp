@@ -22,8 +22,8 @@ std::array<TableSpec, table::Count> build() {
         {plain("DefaultSpeakerTime", T::Int), plain("SpeakerOutOfTimePollInterval", T::Int),
          plain("TraceLevel", T::Int), plain("DelaySend", T::Bool), plain("DelaySendInterval", T::Int)});
     def(table::Room, "Room",
-        {plain("HandPollEnabled", T::Bool), key("SettingsID", table::Settings), plain("PermissionsID", T::Int),
-         plain("WhiteboardVisible", T::Bool)});
+        {plain("HandPollEnabled", T::Bool), key("SettingsID", table::Settings),
+         plain("PermissionsID", T::Int), plain("WhiteboardVisible", T::Bool)});
     def(table::Group, "Group", {plain("Name", T::String), key("RoomID", table::Room)});
     def(table::RoomMember, "RoomMember",
         {plain("Name", T::String), plain("RoomPosition", T::Int), plain("RoomStatus", T::String),
@@ -39,8 +39,9 @@ std::array<TableSpec, table::Count> build() {
          plain("PermissionsID", T::Int), plain("TextChatEnabled", T::Bool)});
     def(table::FMSStream, "FMSStream", {plain("Name", T::String), plain("Type", T::String)});
     def(table::SpeakersQueue, "SpeakersQueue",
-        {plain("Name", T::String), plain("DefaultSpeakerTime", T::Int), key("ChatChannelID", table::ChatChannel),
-         key("FMSStreamID", table::FMSStream), plain("Enabled", T::Bool)});
+        {plain("Name", T::String), plain("DefaultSpeakerTime", T::Int),
+         key("ChatChannelID", table::ChatChannel), key("FMSStreamID", table::FMSStream),
+         plain("Enabled", T::Bool)});
     def(table::Recording, "Recording",
         {plain("Name", T::String), plain("EventFileName", T::String), key("RoomID", table::Room),
          plain("StartTime", T::Number), plain("StopTime", T::Number)});
@@ -54,8 +55,8 @@ std::array<TableSpec, table::Count> build() {
         {plain("Name", T::String), plain("Type", T::String), plain("Url", T::String),
          plain("OpenTimeStamp", T::Number), plain("ScreenPosition", T::Any), key("RoomID", table::Room)});
     def(table::Cursor, "Cursor",
-        {plain("Name", T::String), plain("X", T::Int), plain("Y", T::Int), key("RoomMemberID", table::RoomMember),
-         key("RoomID", table::Room)});
+        {plain("Name", T::String), plain("X", T::Int), plain("Y", T::Int),
+         key("RoomMemberID", table::RoomMember), key("RoomID", table::Room)});
     // Chat lines outlive their sender: the line keeps its name, its key is cleared.
     def(table::TextMessage, "TextMessage",
         {plain("Name", T::String), plain("Time", T::Date), plain("Message", T::String),

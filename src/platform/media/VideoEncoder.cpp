@@ -119,7 +119,7 @@ bool VideoEncoder::open(const VideoEncoderSettings& s, QString& error) {
     m_settings = s;
     m_open = true;
     m_pts = 0;
-    m_budget = 0; // no burst at the start: the first second holds to the bandwidth as well
+    m_budget = s.bandwidth; // a bucket of one second, full at the start
     return true;
 }
 
@@ -178,8 +178,9 @@ VideoEncoder::Result VideoEncoder::encode(const QVideoFrame& frame, const VideoE
             return r;
         forceKeyFrame = true;
     }
-    // Quality and bandwidth both set: skip a picture when the second's budget is spent.
-    const bool budgeted = m_fixedQuantiser && settings.bandwidth > 0;
+    // With a bandwidth, a picture is skipped when the second's budget is spent: the quality holds
+    // (when set), and a rate control already at its coarsest cannot overshoot either.
+    const bool budgeted = settings.bandwidth > 0;
     if (budgeted) {
         m_budget = std::min<double>(settings.bandwidth, m_budget + settings.bandwidth / settings.fps);
         if (m_budget <= 0 && !forceKeyFrame) {

@@ -58,8 +58,7 @@ private:
     qint64 m_pts = 0;
     qint64 m_frames = 0;
     qint64 m_skipped = 0;
-    // Bytes the bandwidth still allows when both quality and bandwidth are set: pictures are skipped
-    // rather than coded worse.
+    // Bytes the bandwidth still allows; pictures beyond it are skipped.
     double m_budget = 0;
 };
 

@@ -46,19 +46,20 @@ TEST(VideoEncoder, QualityBandwidthAndKeyFrameIntervalShapeTheStream) {
     EXPECT_EQ(fine.keys, 3);
     EXPECT_GT(fine.bytes, 2 * coarse.bytes) << "better quality, more bytes";
 
-    // Bandwidth alone: the codec's rate control holds about that many bytes a second.
+    // Bandwidth alone: the codec's rate control aims at it, and pictures are skipped where even its
+    // coarsest quantiser is too much.
     s.quality = 0;
     s.bandwidth = 4000;
     const Encoded limited = encode(s, 30);
-    EXPECT_EQ(limited.pictures, 30);
-    EXPECT_LT(limited.bytes, 3 * 4000 * 1.5);
+    EXPECT_GT(limited.pictures, 5);
+    EXPECT_LT(limited.bytes, (3 + 1) * 4000 * 1.1) << "three seconds and the one-second allowance";
 
     // Both: the quality holds and pictures are skipped to keep to the bandwidth.
     s.quality = 90;
     s.bandwidth = 8000;
     const Encoded both = encode(s, 30);
     EXPECT_LT(both.pictures, 30);
-    EXPECT_LT(both.bytes, 3 * 8000 * 1.25);
+    EXPECT_LT(both.bytes, (3 + 1) * 8000 * 1.1);
 }
 
 TEST(VideoEncoder, QuantiserFollowsQuality) {
