@@ -1,5 +1,7 @@
 // The stand-in of the hosted service: serves, on loopback, what the app talks to, for the demo and
 // for trying the app by hand.
+#include "standin/gateways/GatewayServices.h"
+#include "standin/legacy/LegacyMediaServer.h"
 #include "standin/media/DemoRoom.h"
 #include "standin/media/MediaFiles.h"
 #include "standin/media/MediaServer.h"
@@ -15,6 +17,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,6 +35,24 @@ quint16 portOption(const QCommandLineParser& args, const QCommandLineOption& opt
         std::exit(2);
     }
     return static_cast<quint16>(port);
+}
+
+// The logger, resources and assets gateways and the upload, on a port of their own: the web
+// services answer every path of theirs.
+std::unique_ptr<standin::gateways::GatewayServices> startGateways(quint16 port) {
+    auto gateways = std::make_unique<standin::gateways::GatewayServices>();
+    gateways->listen(QHostAddress::LocalHost, port);
+    std::printf("standin: gateways at %s (upload %s)\n", qPrintable(gateways->gatewayUrl().toString()),
+                qPrintable(gateways->uploadUrl().toString()));
+    return gateways;
+}
+
+// The older room application, on a media server of its own (a server runs one application).
+std::unique_ptr<standin::legacy::LegacyMediaServer> startLegacy(quint16 port) {
+    auto legacy = std::make_unique<standin::legacy::LegacyMediaServer>();
+    legacy->listen(QHostAddress::LocalHost, port);
+    std::printf("standin: older room application at %s<room>\n", qPrintable(legacy->baseUrl()));
+    return legacy;
 }
 
 } // namespace
@@ -59,6 +80,13 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Also serve the files of this folder at their paths."),
                                      QStringLiteral("dir"));
     args.addOptions({webPort, mediaPort, demo, dataDir, mediaCache});
+    const QCommandLineOption gatewayPort(QStringLiteral("gateway-port"),
+                                         QStringLiteral("Port of the gateways and the upload (0: a free one)."),
+                                         QStringLiteral("port"));
+    const QCommandLineOption legacyPort(QStringLiteral("legacy-port"),
+                                        QStringLiteral("Port of the older room application (0: a free one)."),
+                                        QStringLiteral("port"));
+    args.addOptions({gatewayPort, legacyPort});
     args.process(app);
 
     const int defaultWebPort = portOf(HALVEX_WEB_HOST, 18080);
@@ -125,6 +153,15 @@ int main(int argc, char** argv) {
         demoRoom = std::make_unique<standin::media::DemoRoom>(media, o);
         demoRoom->start();
         std::printf("standin: demo room \"%s\" is live\n", qPrintable(o.room));
+    }
+    std::unique_ptr<standin::gateways::GatewayServices> gateways;
+    std::unique_ptr<standin::legacy::LegacyMediaServer> legacy;
+    try {
+        gateways = startGateways(portOption(args, gatewayPort, portOf(HALVEX_WEB_HOST, 18080) + 1));
+        legacy = startLegacy(portOption(args, legacyPort, portOf(HALVEX_MEDIA_HOST, 11935) + 1));
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
+        return 1;
     }
     std::fflush(stdout);
     return app.exec();

@@ -20,6 +20,13 @@ const QStringList kLines{
     QStringLiteral("Who speaks next?"),
     QStringLiteral("See you next week!"),
 };
+// A tone of its own per name, the same in every run (the cached picture is named after it).
+int toneFor(const QString& name) {
+    int sum = 0;
+    for (const QChar c : name)
+        sum += c.unicode();
+    return 330 + 55 * (sum % 8);
+}
 } // namespace
 
 DemoRoom::DemoRoom(MediaServer& server, Options options, QObject* parent)
@@ -44,7 +51,7 @@ SimulatedMember* DemoRoom::spawn(const QString& name, const QString& ticket) {
     o.ticket = ticket;
     if (!m_options.cacheFolder.isEmpty() && MediaFiles::ffmpegAvailable())
         o.loopFile =
-            MediaFiles::ensureMemberLoop(m_options.cacheFolder, name, 330 + 55 * int(qHash(name) % 8));
+            MediaFiles::ensureMemberLoop(m_options.cacheFolder, name, toneFor(name));
     auto* m = new SimulatedMember(o, this);
     m->join();
     return m;

@@ -119,7 +119,9 @@ void ServerClient::teardown(bool notifyApp) {
     m_state = State::Closed;
     m_deadline.stop();
     m_bwCheck.reset();
-    for (auto& [id, s] : m_streams) {
+    // Named copies, not structured bindings: lambdas below capture them.
+    for (auto& entry : m_streams) {
+        auto& s = entry.second;
         if (s->playback)
             s->playback->stop();
         if (notifyApp && m_appKnows) {
@@ -138,10 +140,12 @@ void ServerClient::teardown(bool notifyApp) {
         m_link->close();
         m_link.reset();
     }
-    for (auto& [tid, r] : calls)
+    for (auto& call : calls) {
+        auto& r = call.second;
         if (r.onStatus)
             guarded("rtmp server call answer",
                     [&] { r.onStatus(callFailed(QStringLiteral("Connection closed."))); });
+    }
     if (notifyApp && m_appKnows)
         guarded("rtmp server onDisconnect", [&] { m_server.application()->onDisconnect(*this); });
     m_server.clientGone(this);

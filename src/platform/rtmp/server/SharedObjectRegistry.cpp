@@ -99,7 +99,9 @@ void SharedObjectRegistry::handle(ServerClient& client, const SharedObjectMessag
         case Type::RequestChange:
             if (!member)
                 break;
-            for (const auto& [slot, value] : e.properties) {
+            for (const auto& property : e.properties) {
+                const auto& slot = property.first;
+                const auto& value = property.second;
                 if (o->values.size() >= kMaxSlots &&
                     std::none_of(o->values.begin(), o->values.end(),
                                  [&](const auto& s) { return s.first == slot; })) {
@@ -115,7 +117,8 @@ void SharedObjectRegistry::handle(ServerClient& client, const SharedObjectMessag
         case Type::RequestRemove:
             if (!member)
                 break;
-            for (const auto& [slot, value] : e.properties) {
+            for (const auto& property : e.properties) {
+                const auto& slot = property.first;
                 o->values.removeIf([&](const auto& s) { return s.first == slot; });
                 ++o->version;
                 broadcast(*o, {SharedObjectEvent::named(Type::Remove, slot)});
