@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                                      QStringLiteral("dir"));
     args.addOptions({webPort, mediaPort, demo, dataDir, mediaCache});
     const QCommandLineOption gatewayPort(QStringLiteral("gateway-port"),
-                                         QStringLiteral("Port of the gateways and the upload (0: a free one)."),
+                                         QStringLiteral("Port of the gateways and uploads (0: a free one)."),
                                          QStringLiteral("port"));
     const QCommandLineOption legacyPort(QStringLiteral("legacy-port"),
                                         QStringLiteral("Port of the older room application (0: a free one)."),

@@ -1,8 +1,9 @@
 // The media layer's CPU cost.
 //
-// Encoding: 640x480 pictures of the synthetic camera to Sorenson Spark at a fixed quantiser, CPU per
-// picture, against the ffmpeg tool encoding the same pictures to the same codec at the same
-// quantiser in the same run (its CPU time per picture, start-up left out, and the ratio).
+// Encoding: 640x480 pictures of the synthetic camera to Sorenson Spark at a fixed quantiser (7, a key
+// frame every 15), CPU per picture, against the ffmpeg tool encoding the same pictures to the same
+// codec at the same quantiser in the same run (its CPU time per picture, start-up left out, and the
+// ratio ours / tool's), once from the camera's 32-bit pictures and once from planar YUV.
 // Publishing: the whole path at 10 pictures a second in real time (camera painting, worker thread,
 // encoding), process CPU per picture.
 // Playing: 1, 4 and 10 streams of 640x480 video at 10 pictures a second with 22 kHz sound, played
@@ -10,6 +11,7 @@
 // picture) and pictures dropped.
 
 #include "platform/media/AudioEncoder.h"
+#include "platform/media/Ffmpeg.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaPublisher.h"
 #include "platform/media/SyntheticCamera.h"
@@ -68,6 +70,32 @@ const std::vector<QVideoFrame>& pictures() {
     return frames;
 }
 
+// The same pictures as planar YUV, the format the codec takes, to time the codec alone.
+const std::vector<QVideoFrame>& yuvPictures() {
+    static const std::vector<QVideoFrame> frames = [] {
+        std::vector<QVideoFrame> out;
+        SwsContext* sws =
+            sws_getContext(kSize.width(), kSize.height(), AV_PIX_FMT_BGRA, kSize.width(), kSize.height(),
+                           AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        for (auto in : pictures()) {
+            QVideoFrame yuv(QVideoFrameFormat(kSize, QVideoFrameFormat::Format_YUV420P));
+            in.map(QVideoFrame::ReadOnly);
+            yuv.map(QVideoFrame::WriteOnly);
+            const uint8_t* src[1] = {in.bits(0)};
+            const int srcStride[1] = {in.bytesPerLine(0)};
+            uint8_t* dst[3] = {yuv.bits(0), yuv.bits(1), yuv.bits(2)};
+            const int dstStride[3] = {yuv.bytesPerLine(0), yuv.bytesPerLine(1), yuv.bytesPerLine(2)};
+            sws_scale(sws, src, srcStride, 0, kSize.height(), dst, dstStride);
+            yuv.unmap();
+            in.unmap();
+            out.push_back(yuv);
+        }
+        sws_freeContext(sws);
+        return out;
+    }();
+    return frames;
+}
+
 VideoEncoderSettings settings() {
     VideoEncoderSettings s;
     s.size = kSize;
@@ -78,60 +106,98 @@ VideoEncoderSettings settings() {
     return s;
 }
 
-// CPU seconds the ffmpeg tool takes for `frames` of the raw pictures, start-up included.
-double ffmpegCpu(const QString& raw, int frames) {
+// CPU seconds the ffmpeg tool takes for `frames` raw pictures, start-up included. It converts BGRA
+// with the same bilinear scaler the encoder uses.
+double ffmpegCpu(const QString& raw, const QString& pixelFormat, int frames) {
     const double before = childrenCpuSeconds();
     QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-threads", "1", "-f", "rawvideo", "-pix_fmt", "bgra",
-                       "-s", "640x480", "-r", QString::number(kFps), "-i", raw, "-frames:v", QString::number(frames),
-                       "-c:v", "flv", "-q:v", QString::number(VideoEncoder::quantiserFor(kQuality)), "-g", "15",
-                       "-f", "null", "-"});
+    p.start("ffmpeg", {"-hide_banner",
+                       "-loglevel",
+                       "error",
+                       "-threads",
+                       "1",
+                       "-sws_flags",
+                       "bilinear",
+                       "-f",
+                       "rawvideo",
+                       "-pix_fmt",
+                       pixelFormat,
+                       "-s",
+                       "640x480",
+                       "-r",
+                       QString::number(kFps),
+                       "-i",
+                       raw,
+                       "-frames:v",
+                       QString::number(frames),
+                       "-pix_fmt",
+                       "yuv420p",
+                       "-c:v",
+                       "flv",
+                       "-q:v",
+                       QString::number(VideoEncoder::quantiserFor(kQuality)),
+                       "-g",
+                       "15",
+                       "-f",
+                       "null",
+                       "-"});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return std::nan("");
     return childrenCpuSeconds() - before;
 }
 
-// The ffmpeg tool's CPU per picture: a run of all pictures (repeated) less a run of one picture.
-double ffmpegCpuPerFrame() {
-    const QString raw = QDir::tempPath() + "/halvex-media-bench-frames.bgra";
+// The ffmpeg tool's CPU per picture: a run of all pictures (five times over) less a run of one.
+double ffmpegCpuPerFrame(bool yuv) {
+    const QString raw = QDir::tempPath() + "/halvex-media-bench-frames.raw";
     {
         QFile f(raw);
         if (!f.open(QIODevice::WriteOnly))
             return std::nan("");
         for (int repeat = 0; repeat < 5; ++repeat)
-            for (auto frame : pictures()) {
+            for (auto frame : yuv ? yuvPictures() : pictures()) {
                 frame.map(QVideoFrame::ReadOnly);
-                for (int y = 0; y < kSize.height(); ++y)
-                    f.write(reinterpret_cast<const char*>(frame.bits(0) + y * frame.bytesPerLine(0)), kSize.width() * 4);
+                for (int plane = 0; plane < frame.planeCount(); ++plane) {
+                    const int rows = plane == 0 ? kSize.height() : kSize.height() / 2;
+                    const int bytes =
+                        yuv ? (plane == 0 ? kSize.width() : kSize.width() / 2) : kSize.width() * 4;
+                    for (int y = 0; y < rows; ++y)
+                        f.write(
+                            reinterpret_cast<const char*>(frame.bits(plane) + y * frame.bytesPerLine(plane)),
+                            bytes);
+                }
                 frame.unmap();
             }
     }
     const int n = kFrames * 5;
-    const double one = ffmpegCpu(raw, 1);
-    const double all = ffmpegCpu(raw, n);
+    const QString format = yuv ? "yuv420p" : "bgra";
+    const double one = ffmpegCpu(raw, format, 1);
+    const double all = ffmpegCpu(raw, format, n);
     QFile::remove(raw);
     return (all - one) / (n - 1);
 }
 
+// Arg 0: from the camera's 32-bit pictures (conversion included); 1: from planar YUV (codec alone).
 void BM_EncodeSpark640x480(benchmark::State& state) {
+    const bool yuv = state.range(0) != 0;
+    const auto& input = yuv ? yuvPictures() : pictures();
     VideoEncoder encoder;
     const auto s = settings();
     qint64 bytes = 0, i = 0;
     const double cpu0 = threadCpuSeconds();
     for (auto _ : state) {
-        const auto r = encoder.encode(pictures()[size_t(i++ % kFrames)], s);
+        const auto r = encoder.encode(input[size_t(i++ % kFrames)], s);
         bytes += r.body.size();
         benchmark::DoNotOptimize(r.body.data());
     }
     const double ours = (threadCpuSeconds() - cpu0) / double(state.iterations());
-    const double tool = ffmpegCpuPerFrame();
+    const double tool = ffmpegCpuPerFrame(yuv);
     state.counters["bytes_per_frame"] = double(bytes) / double(state.iterations());
     state.counters["cpu_ms_per_frame"] = ours * 1000;
     state.counters["ffmpeg_cpu_ms_per_frame"] = tool * 1000;
     state.counters["ratio_to_ffmpeg"] = ours / tool;
-    state.SetLabel("quantiser 7, key frame every 15");
+    state.SetLabel(yuv ? "from YUV 4:2:0" : "from 32-bit RGB");
 }
-BENCHMARK(BM_EncodeSpark640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSpark640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PaintSyntheticPicture640x480(benchmark::State& state) {
     qint64 i = 0;
@@ -156,9 +222,10 @@ void BM_PublishInRealTime(benchmark::State& state) {
         mic->setRate(22);
         MediaPublisher publisher;
         qint64 video = 0, audio = 0;
-        QObject::connect(&publisher, &MediaPublisher::packetReady, [&](MediaPacket::Kind k, const QByteArray&, quint32) {
-            (k == MediaPacket::Video ? video : audio)++;
-        });
+        QObject::connect(&publisher, &MediaPublisher::packetReady,
+                         [&](MediaPacket::Kind k, const QByteArray&, quint32) {
+                             (k == MediaPacket::Video ? video : audio)++;
+                         });
         publisher.attachCamera(camera);
         publisher.attachMicrophone(mic);
         const double cpu0 = processCpuSeconds();
@@ -205,10 +272,13 @@ const std::vector<MediaPacket>& h264Stream() {
         std::vector<MediaPacket> out;
         const QString path = QDir::tempPath() + "/halvex-media-bench-h264.flv";
         QProcess p;
-        p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                           "testsrc=size=640x480:rate=10", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-                           "-t", "5", "-c:v", "libx264", "-preset", "veryfast", "-g", "30", "-pix_fmt", "yuv420p",
-                           "-c:a", "aac", "-f", "flv", path});
+        p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y",
+                           "-f",           "lavfi",     "-i",    "testsrc=size=640x480:rate=10",
+                           "-f",           "lavfi",     "-i",    "sine=frequency=440:sample_rate=44100",
+                           "-t",           "5",         "-c:v",  "libx264",
+                           "-preset",      "veryfast",  "-g",    "30",
+                           "-pix_fmt",     "yuv420p",   "-c:a",  "aac",
+                           "-f",           "flv",       path});
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
             return out;
         QFile f(path);
@@ -225,7 +295,8 @@ const std::vector<MediaPacket>& h264Stream() {
             if (pos + 11 + size > data.size())
                 break;
             if (h[0] == 8 || h[0] == 9)
-                out.push_back({h[0] == 9 ? MediaPacket::Video : MediaPacket::Audio, ts, data.mid(pos + 11, size)});
+                out.push_back(
+                    {h[0] == 9 ? MediaPacket::Video : MediaPacket::Audio, ts, data.mid(pos + 11, size)});
             pos += 11 + size + 4;
         }
         return out;

@@ -16,7 +16,8 @@ template <class List> void checkRoomForOneMore(const List& list) {
                                 .arg(AssetStore::kMaxItemsPerList));
 }
 
-template <class List> auto takeById(List& list, const QString& id) -> std::optional<typename List::value_type> {
+template <class List>
+auto takeById(List& list, const QString& id) -> std::optional<typename List::value_type> {
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list[i].id == id)
             return list.takeAt(i);
@@ -64,8 +65,8 @@ const FileAsset& AssetStore::addFile(const QString& room, const QString& fileNam
     return r.files.last();
 }
 
-const VideoAsset& AssetStore::addVideo(const QString& room, const QString& videoName, const QString& streamName,
-                                       const QByteArray& bytes) {
+const VideoAsset& AssetStore::addVideo(const QString& room, const QString& videoName,
+                                       const QString& streamName, const QByteArray& bytes) {
     RoomAssets& r = roomFor(room);
     if (videoName.size() > kMaxNameLength || streamName.size() > kMaxNameLength)
         throw ArgumentError(QStringLiteral("Video name longer than %1 characters").arg(kMaxNameLength));

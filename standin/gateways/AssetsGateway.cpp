@@ -31,7 +31,8 @@ QString idOf(const Arguments& a, const char* name) {
 
 } // namespace
 
-AssetsGateway::AssetsGateway(AssetStore& store, std::function<QString(const QString&, const QString&)> fileUrl)
+AssetsGateway::AssetsGateway(AssetStore& store,
+                             std::function<QString(const QString&, const QString&)> fileUrl)
     : m_store(store), m_fileUrl(std::move(fileUrl)) {}
 
 Value AssetsGateway::toValue(const QString& room, const FileAsset& f) const {

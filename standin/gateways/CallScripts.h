@@ -22,7 +22,7 @@ struct CallScript {
         Result, // answer `result` instead
         Fault,  // answer a fault {level, code, description, details}
         Stall,  // keep the reply until GatewayServices::releaseHeld(), or for ever
-        Drop,   // close the HTTP connection without a reply
+        Drop,   // break the HTTP connection off after the reply headers, before the body
     };
     Action action = Action::Serve;
     amf::Value result;

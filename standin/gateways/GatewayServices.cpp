@@ -82,7 +82,8 @@ void GatewayServices::Disposition::merge(const CallScript& s) {
 
 GatewayServices::GatewayServices(QObject* parent)
     : QObject(parent), m_front(std::make_unique<GatewayFront>(this)),
-      m_assetsGateway(m_assets, [this](const QString& room, const QString& name) { return fileUrl(room, name); }) {
+      m_assetsGateway(m_assets,
+                      [this](const QString& room, const QString& name) { return fileUrl(room, name); }) {
     const Registrar add = [this](const QString& op, platform::remoting::RemotingGateway::Handler h) {
         addOperation(op, std::move(h));
     };
@@ -93,20 +94,22 @@ GatewayServices::GatewayServices(QObject* parent)
 
 GatewayServices::~GatewayServices() = default;
 
-void GatewayServices::addOperation(const QString& operation, platform::remoting::RemotingGateway::Handler handler) {
-    m_gateway.registerHandler(operation, [this, operation, handler = std::move(handler)](
-                                             const QList<amf::Value>& args) -> amf::Value {
-        m_calls.append({operation, args, m_envelopeVersion});
-        const std::optional<CallScript> script = m_scripts.take(operation);
-        if (script) {
-            m_disposition.merge(*script);
-            if (script->action == CallScript::Action::Result)
-                return script->result;
-            if (script->action == CallScript::Action::Fault)
-                throw ServerFault(script->code, script->description, script->details, script->level);
-        }
-        return handler(args);
-    });
+void GatewayServices::addOperation(const QString& operation,
+                                   platform::remoting::RemotingGateway::Handler handler) {
+    m_gateway.registerHandler(
+        operation,
+        [this, operation, handler = std::move(handler)](const QList<amf::Value>& args) -> amf::Value {
+            m_calls.append({operation, args, m_envelopeVersion});
+            const std::optional<CallScript> script = m_scripts.take(operation);
+            if (script) {
+                m_disposition.merge(*script);
+                if (script->action == CallScript::Action::Result)
+                    return script->result;
+                if (script->action == CallScript::Action::Fault)
+                    throw ServerFault(script->code, script->description, script->details, script->level);
+            }
+            return handler(args);
+        });
 }
 
 quint16 GatewayServices::listen(const QHostAddress& address, quint16 port) {
@@ -199,7 +202,11 @@ void GatewayServices::handleRequest(const QHttpServerRequest& request, QTcpSocke
     const Disposition d = m_disposition;
 
     if (d.drop) {
-        socket->abort();
+        // The reply breaks off after its headers: an HTTP client resends a request whose
+        // connection closed before any answer, and the call would then be carried out twice.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(answer.body.size() + 1) + "\r\n\r\n");
+        socket->disconnectFromHost();
     } else {
         QHttpServerResponder responder = GatewayFront::makeResponder(request, socket);
         if (!d.stall && d.delayMs <= 0) {
@@ -207,7 +214,8 @@ void GatewayServices::handleRequest(const QHttpServerRequest& request, QTcpSocke
         } else {
             std::erase_if(m_held, [](const HeldReply& h) { return !h.socket; });
             const std::uint64_t id = m_nextId++;
-            m_held.emplace_back(id, std::move(responder), socket, answer.status, answer.contentType, answer.body);
+            m_held.emplace_back(id, std::move(responder), socket, answer.status, answer.contentType,
+                                answer.body);
             if (!d.stall)
                 platform::Timer::singleShot(d.delayMs, this, [this, id] { deliver(id); });
         }

@@ -32,7 +32,8 @@ void LoggerGateway::install(const Registrar& add) {
         bool decimal = false;
         a.text(4, "Status")->toInt(&decimal);
         if (!decimal)
-            a.fail(QStringLiteral("argument 5 (Status) must be decimal text, got '%1'").arg(args[4].toString()));
+            a.fail(
+                QStringLiteral("argument 5 (Status) must be decimal text, got '%1'").arg(args[4].toString()));
         a.text(5, "Error", true);
         a.text(6, "StackTrace", true);
         m_records.append({LogRecord::Kind::ErrorEvent, args});

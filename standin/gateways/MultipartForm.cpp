@@ -27,7 +27,8 @@ std::optional<QByteArray> parameter(const QByteArray& header, const QByteArray& 
             bool closed = false;
             while (i < header.size()) {
                 const char c = header[i++];
-                if (c == '\\' && i < header.size()) {
+                // Only \" and \\ are escapes: browsers send a Windows path's backslashes as they are.
+                if (c == '\\' && i < header.size() && (header[i] == '"' || header[i] == '\\')) {
                     value += header[i++];
                 } else if (c == '"') {
                     closed = true;
@@ -37,7 +38,8 @@ std::optional<QByteArray> parameter(const QByteArray& header, const QByteArray& 
                 }
             }
             if (!closed)
-                throw FormatError(QStringLiteral("Unterminated quoted parameter '%1'").arg(QLatin1String(key)));
+                throw FormatError(
+                    QStringLiteral("Unterminated quoted parameter '%1'").arg(QLatin1String(key)));
             i = header.indexOf(';', i);
         } else {
             const qsizetype end = header.indexOf(';', i);
@@ -86,7 +88,8 @@ MultipartForm MultipartForm::parse(const QByteArray& contentType, const QByteArr
 
         const qsizetype headersEnd = body.indexOf("\r\n\r\n", pos);
         if (headersEnd < 0 || headersEnd - pos > kMaxHeaderBytes)
-            throw FormatError(QStringLiteral("Part headers missing or longer than %1 bytes").arg(kMaxHeaderBytes));
+            throw FormatError(
+                QStringLiteral("Part headers missing or longer than %1 bytes").arg(kMaxHeaderBytes));
         FormPart part;
         part.contentType = QByteArrayLiteral("application/octet-stream");
         bool disposed = false;
@@ -114,7 +117,14 @@ MultipartForm MultipartForm::parse(const QByteArray& contentType, const QByteArr
         if (!disposed)
             throw FormatError(QStringLiteral("Part without Content-Disposition"));
         pos = headersEnd + 4;
-        const qsizetype end = body.indexOf(next, pos);
+        // A delimiter counts only where a line end or the closing "--" follows it.
+        qsizetype end = body.indexOf(next, pos);
+        while (end >= 0) {
+            const QByteArray after = body.mid(end + next.size(), 2);
+            if (after == "\r\n" || after == "--")
+                break;
+            end = body.indexOf(next, end + 1);
+        }
         if (end < 0)
             throw FormatError(QStringLiteral("Body ends inside a part"));
         part.body = body.mid(pos, end - pos);

@@ -32,7 +32,8 @@ Value ResourcesGateway::toValue(const QString& locale, const ResourceBundle& bun
     QList<Value> pairs;
     pairs.reserve(bundle.pairs.size());
     for (const auto& [key, text] : bundle.pairs)
-        pairs.append(Value::typedObject(PAIR_CLASS, {{QStringLiteral("Key"), key}, {QStringLiteral("Value"), text}}));
+        pairs.append(
+            Value::typedObject(PAIR_CLASS, {{QStringLiteral("Key"), key}, {QStringLiteral("Value"), text}}));
     return Value::typedObject(BUNDLE_CLASS, {{QStringLiteral("Locale"), locale},
                                              {QStringLiteral("Name"), bundle.name},
                                              {QStringLiteral("Resources"), Value::array(pairs)}});

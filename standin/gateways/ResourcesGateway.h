@@ -30,7 +30,9 @@ public:
 
     void install(const Registrar& add);
 
-    void setBundle(const QString& locale, ResourceBundle bundle) { m_bundles.insert(locale, std::move(bundle)); }
+    void setBundle(const QString& locale, ResourceBundle bundle) {
+        m_bundles.insert(locale, std::move(bundle));
+    }
     void removeBundle(const QString& locale) { m_bundles.remove(locale); }
     void clear() { m_bundles.clear(); }
     const ResourceBundle* bundle(const QString& locale) const;

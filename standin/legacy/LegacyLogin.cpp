@@ -26,7 +26,8 @@ void LegacyLogin::checkScreenName(const QString& name) {
     if (name.trimmed().isEmpty())
         throw ArgumentError(QStringLiteral("No screen name"));
     if (name.size() > kMaxScreenNameLength)
-        throw ArgumentError(QStringLiteral("Screen name longer than %1 characters").arg(kMaxScreenNameLength));
+        throw ArgumentError(
+            QStringLiteral("Screen name longer than %1 characters").arg(kMaxScreenNameLength));
     for (QChar c : name)
         if (c.category() == QChar::Other_Control)
             throw ArgumentError(QStringLiteral("Screen name with control characters"));

@@ -82,8 +82,8 @@ LegacyMember& LegacyRoom::join(ServerClient& client, LegacyMember joining) {
 }
 
 void LegacyRoom::leave(ServerClient& client) {
-    const auto it = std::find_if(m_members.begin(), m_members.end(),
-                                 [&](const auto& m) { return m->client == &client; });
+    const auto it =
+        std::find_if(m_members.begin(), m_members.end(), [&](const auto& m) { return m->client == &client; });
     if (it == m_members.end())
         return;
     const QString name = (*it)->screenName;
@@ -246,8 +246,8 @@ void LegacyRoom::tick() {
 // Calls -----------------------------------------------------------------------------------------
 
 StreamDecision LegacyRoom::mayPublish(ServerClient& client, const QString& stream) const {
-    const auto it = std::find_if(m_members.begin(), m_members.end(),
-                                 [&](const auto& m) { return m->client == &client; });
+    const auto it =
+        std::find_if(m_members.begin(), m_members.end(), [&](const auto& m) { return m->client == &client; });
     if (it == m_members.end() || (*it)->playback)
         return StreamDecision::refuse(QStringLiteral("Not a member of the room."));
     if (stream != SPEAKERS_STREAM)
@@ -269,7 +269,8 @@ void LegacyRoom::requireModerator(const LegacyMember& m, const QString& call) {
         throw platform::IllegalOperationError(QStringLiteral("%1: moderators only").arg(call));
 }
 
-void LegacyRoom::requireSelfOrModerator(const LegacyMember& m, const QString& screenName, const QString& call) {
+void LegacyRoom::requireSelfOrModerator(const LegacyMember& m, const QString& screenName,
+                                        const QString& call) {
     if (m.screenName != screenName && !m.canModerate())
         throw platform::IllegalOperationError(QStringLiteral("%1: only for yourself").arg(call));
 }

@@ -58,7 +58,8 @@ public:
     platform::rtmp::CallResult call(platform::rtmp::ServerClient& client, const QString& name,
                                     const QList<amf::Value>& args);
     // Only the current speaker publishes, and only the speakers stream.
-    platform::rtmp::StreamDecision mayPublish(platform::rtmp::ServerClient& client, const QString& stream) const;
+    platform::rtmp::StreamDecision mayPublish(platform::rtmp::ServerClient& client,
+                                              const QString& stream) const;
 
     // For tests and the demo.
     LegacyMember* member(platform::rtmp::ServerClient* client);

@@ -18,7 +18,8 @@ ConnectDecision refuse(const QString& reason) {
 }
 } // namespace
 
-LegacyRoomApp::LegacyRoomApp(platform::rtmp::Server& server, QObject* parent) : QObject(parent), m_server(server) {}
+LegacyRoomApp::LegacyRoomApp(platform::rtmp::Server& server, QObject* parent)
+    : QObject(parent), m_server(server) {}
 
 LegacyRoomApp::~LegacyRoomApp() = default;
 

@@ -42,7 +42,9 @@ public:
     // Whether a connect to this application path is ours (for a server that hosts several).
     bool servesApp(const QString& appPath) const;
 
-    void addTicket(const QString& ticket, TicketHolder holder) { m_tickets.insert(ticket, std::move(holder)); }
+    void addTicket(const QString& ticket, TicketHolder holder) {
+        m_tickets.insert(ticket, std::move(holder));
+    }
     void removeTicket(const QString& ticket) { m_tickets.remove(ticket); }
 
     // The room at that application path ("Classic/lobby"), or none.

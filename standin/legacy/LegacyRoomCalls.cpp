@@ -17,10 +17,12 @@ using platform::rtmp::ServerClient;
 
 namespace {
 
-QString textArg(const QList<Value>& a, qsizetype i, const char* call, int maxLength = LegacyLogin::kMaxTextLength) {
+QString textArg(const QList<Value>& a, qsizetype i, const char* call,
+                int maxLength = LegacyLogin::kMaxTextLength) {
     const Value v = a.value(i);
     if (!v.isString())
-        throw ArgumentError(QStringLiteral("%1: argument %2 must be a text").arg(QLatin1String(call)).arg(i + 1));
+        throw ArgumentError(
+            QStringLiteral("%1: argument %2 must be a text").arg(QLatin1String(call)).arg(i + 1));
     if (v.toString().size() > maxLength)
         throw ArgumentError(QStringLiteral("%1: argument %2 is longer than %3 characters")
                                 .arg(QLatin1String(call))
@@ -31,14 +33,16 @@ QString textArg(const QList<Value>& a, qsizetype i, const char* call, int maxLen
 
 double numberArg(const QList<Value>& a, qsizetype i, const char* call) {
     if (!a.value(i).isNumber())
-        throw ArgumentError(QStringLiteral("%1: argument %2 must be a number").arg(QLatin1String(call)).arg(i + 1));
+        throw ArgumentError(
+            QStringLiteral("%1: argument %2 must be a number").arg(QLatin1String(call)).arg(i + 1));
     return a.value(i).toDouble();
 }
 
 Value userArg(const QList<Value>& a, const char* call) {
     const Value v = a.value(0);
     if ((!v.isObject() && !v.isEcmaArray()) || !v.get(QStringLiteral("screenName")).isString())
-        throw ArgumentError(QStringLiteral("%1: argument 1 must be a user with a screenName").arg(QLatin1String(call)));
+        throw ArgumentError(
+            QStringLiteral("%1: argument 1 must be a user with a screenName").arg(QLatin1String(call)));
     return v;
 }
 
@@ -179,7 +183,8 @@ void LegacyRoom::speakerFromClient(LegacyMember& c, const QList<Value>& a) {
     else if (action == QLatin1String("remove"))
         dequeue(name);
     else
-        throw ArgumentError(QStringLiteral("speakerFromClient: action '%1' is neither add nor remove").arg(action));
+        throw ArgumentError(
+            QStringLiteral("speakerFromClient: action '%1' is neither add nor remove").arg(action));
 }
 
 void LegacyRoom::clearSpeakersQueue(LegacyMember& c, const QList<Value>&) {
@@ -265,8 +270,9 @@ void LegacyRoom::updateModeratorTools(LegacyMember& c, const QList<Value>& a) {
     t.isObserver = false;
     send(t, callback::UPDATE_USER, {t.toValue()});
     if (t.supports(callback::UPDATE_SERVER_INTERFACE))
-        send(t, callback::UPDATE_SERVER_INTERFACE,
-             {Value::object({{QStringLiteral("isModerator"), true}, {QStringLiteral("isAdmin"), t.isAdmin}})});
+        send(
+            t, callback::UPDATE_SERVER_INTERFACE,
+            {Value::object({{QStringLiteral("isModerator"), true}, {QStringLiteral("isAdmin"), t.isAdmin}})});
     sendMembers();
 }
 

@@ -50,8 +50,7 @@ SimulatedMember* DemoRoom::spawn(const QString& name, const QString& ticket) {
     o.screenName = name;
     o.ticket = ticket;
     if (!m_options.cacheFolder.isEmpty() && MediaFiles::ffmpegAvailable())
-        o.loopFile =
-            MediaFiles::ensureMemberLoop(m_options.cacheFolder, name, toneFor(name));
+        o.loopFile = MediaFiles::ensureMemberLoop(m_options.cacheFolder, name, toneFor(name));
     auto* m = new SimulatedMember(o, this);
     m->join();
     return m;

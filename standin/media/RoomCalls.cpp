@@ -197,6 +197,8 @@ Value Room::setSpeakerTime(Member& caller, const Call& c) {
 
 Value Room::addSpeakersQueue(Member& caller, const Call& c) {
     requireModerator(caller);
+    if (int(m_tables.rows(table::SpeakersQueue).size()) >= m_config.maxQueues)
+        throw Refused(QStringLiteral("Too many speakers queues."));
     int channel = c.optionalInteger(0).value_or(0);
     if (!m_tables.contains(table::ChatChannel, channel))
         channel = m_tables.rows(table::ChatChannel).begin()->first;

@@ -51,6 +51,8 @@ struct RoomConfig {
     int maxChatLength = 1000;    // characters of one chat line
     int maxNameLength = 64;      // characters of a screen name
     int maxWhiteboardPoints = 2000;
+    int maxAssets = 50; // shown at once; the oldest goes beyond
+    int maxQueues = 16;
     int maxRecordings = 8; // per room; the oldest log is dropped beyond
     int maxRecordingRecords = 100'000;
     bool askForDevicesOnJoin = true; // send "SendMicAndCamList" to every member that joins

@@ -43,7 +43,8 @@ AVCodecID codecIdOf(const flv::AudioHeader& h) {
 } // namespace
 
 AudioDecoder::AudioDecoder(int outputRate, int outputChannels)
-    : m_frame(ff::makeFrame()), m_packet(ff::makePacket()), m_outRate(outputRate), m_outChannels(outputChannels) {
+    : m_frame(ff::makeFrame()), m_packet(ff::makePacket()), m_outRate(outputRate),
+      m_outChannels(outputChannels) {
     ff::routeLog();
 }
 
@@ -84,7 +85,8 @@ bool AudioDecoder::open(const flv::AudioHeader& h, const QByteArray& extradata, 
     c->sample_rate = h.sampleRate;
     av_channel_layout_default(&c->ch_layout, h.channels);
     if (!extradata.isEmpty()) {
-        c->extradata = static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        c->extradata =
+            static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!c->extradata) {
             error = QStringLiteral("out of memory");
             m_ctx.reset();
@@ -95,7 +97,8 @@ bool AudioDecoder::open(const flv::AudioHeader& h, const QByteArray& extradata, 
     }
     const int rc = avcodec_open2(c, decoder, nullptr);
     if (rc < 0) {
-        error = QStringLiteral("cannot open the %1 decoder: %2").arg(flv::soundFormatName(h.format), ff::errorText(rc));
+        error = QStringLiteral("cannot open the %1 decoder: %2")
+                    .arg(flv::soundFormatName(h.format), ff::errorText(rc));
         m_ctx.reset();
         return false;
     }
@@ -139,7 +142,8 @@ AudioDecoder::Result AudioDecoder::decode(const QByteArray& body, quint32 timest
     } else {
         const Params p{h.formatId, h.sampleRate, h.channels, h.sixteenBit};
         // MP3 frames name their own rate, so the header's bits do not re-open its decoder.
-        const bool same = m_haveCodec && (p == m_params || (m_format == flv::SoundFormat::Mp3 && h.format == m_format));
+        const bool same =
+            m_haveCodec && (p == m_params || (m_format == flv::SoundFormat::Mp3 && h.format == m_format));
         if (!same && !open(h, {}, out.error))
             return out;
     }
@@ -156,7 +160,8 @@ AudioDecoder::Result AudioDecoder::decode(const QByteArray& body, quint32 timest
     const int rc = avcodec_send_packet(m_ctx.get(), m_packet.get());
     av_packet_unref(m_packet.get());
     if (rc < 0 && rc != AVERROR(EAGAIN)) {
-        out.error = QStringLiteral("%1 decoding failed: %2").arg(flv::soundFormatName(h.format), ff::errorText(rc));
+        out.error =
+            QStringLiteral("%1 decoding failed: %2").arg(flv::soundFormatName(h.format), ff::errorText(rc));
         avcodec_flush_buffers(m_ctx.get());
         return out;
     }
@@ -170,7 +175,8 @@ void AudioDecoder::receive(Result& out) {
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return;
         if (rc < 0) {
-            out.error = QStringLiteral("%1 decoding failed: %2").arg(flv::soundFormatName(m_format), ff::errorText(rc));
+            out.error = QStringLiteral("%1 decoding failed: %2")
+                            .arg(flv::soundFormatName(m_format), ff::errorText(rc));
             avcodec_flush_buffers(m_ctx.get());
             return;
         }
@@ -183,12 +189,14 @@ void AudioDecoder::receive(Result& out) {
 bool AudioDecoder::convert(const AVFrame* f, Result& out) {
     if (f->nb_samples <= 0 || f->sample_rate <= 0 || f->ch_layout.nb_channels <= 0)
         return false;
-    if (!m_swr || f->sample_rate != m_swrRate || f->format != m_swrFormat || f->ch_layout.nb_channels != m_swrChannels) {
+    if (!m_swr || f->sample_rate != m_swrRate || f->format != m_swrFormat ||
+        f->ch_layout.nb_channels != m_swrChannels) {
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, m_outChannels);
         SwrContext* swr = nullptr;
-        if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, m_outRate, const_cast<AVChannelLayout*>(&f->ch_layout),
-                                AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
+        if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, m_outRate,
+                                const_cast<AVChannelLayout*>(&f->ch_layout), AVSampleFormat(f->format),
+                                f->sample_rate, 0, nullptr) < 0 ||
             swr_init(swr) < 0) {
             swr_free(&swr);
             m_swr.reset();
@@ -205,7 +213,8 @@ bool AudioDecoder::convert(const AVFrame* f, Result& out) {
     const qsizetype start = out.pcm.size();
     out.pcm.resize(start + qsizetype(capacity) * m_outChannels * 2);
     auto* to = reinterpret_cast<uint8_t*>(out.pcm.data() + start);
-    const int n = swr_convert(m_swr.get(), &to, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    const int n =
+        swr_convert(m_swr.get(), &to, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     if (n < 0) {
         out.pcm.resize(start);
         return false;

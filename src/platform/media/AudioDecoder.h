@@ -16,7 +16,7 @@ public:
     static constexpr qsizetype kMaxBodySize = 256 * 1024;
 
     struct Result {
-        QByteArray pcm;          // in the output format
+        QByteArray pcm;           // in the output format
         qint64 sourceSamples = 0; // samples per channel as decoded
         QString error;
     };

@@ -6,7 +6,8 @@
 
 namespace platform::media {
 
-Camera::Camera(QString name, int index, QObject* parent) : QObject(parent), m_name(std::move(name)), m_index(index) {}
+Camera::Camera(QString name, int index, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_index(index) {}
 
 Camera::~Camera() = default;
 

@@ -22,8 +22,8 @@ class Camera : public QObject {
     Q_PROPERTY(double fps READ fps NOTIFY modeChanged)
     Q_PROPERTY(int bandwidth READ bandwidth NOTIFY qualityChanged)
     Q_PROPERTY(int quality READ quality NOTIFY qualityChanged)
-    Q_PROPERTY(int keyFrameInterval READ keyFrameInterval WRITE setKeyFrameInterval NOTIFY
-                   keyFrameIntervalChanged)
+    Q_PROPERTY(
+        int keyFrameInterval READ keyFrameInterval WRITE setKeyFrameInterval NOTIFY keyFrameIntervalChanged)
     Q_PROPERTY(bool capturing READ isCapturing NOTIFY capturingChanged)
 public:
     // The classic client's starting settings.

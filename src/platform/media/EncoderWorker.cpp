@@ -2,8 +2,8 @@
 
 namespace platform::media {
 
-void EncoderWorker::encodeVideo(const QVideoFrame& frame, const VideoEncoderSettings& settings, quint32 timestamp,
-                                bool keyFrame, quint64 run) {
+void EncoderWorker::encodeVideo(const QVideoFrame& frame, const VideoEncoderSettings& settings,
+                                quint32 timestamp, bool keyFrame, quint64 run) {
     auto r = m_video.encode(frame, settings, keyFrame);
     --pendingVideo;
     if (!r.error.isEmpty())

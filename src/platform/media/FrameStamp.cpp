@@ -65,7 +65,8 @@ void paint(QImage& image, qint64 ms) {
         return;
     const quint64 bits = bitsFor(ms);
     QPainter p(&image);
-    p.fillRect(0, image.height() - bandHeight(image.size()), image.width(), bandHeight(image.size()), Qt::black);
+    p.fillRect(0, image.height() - bandHeight(image.size()), image.width(), bandHeight(image.size()),
+               Qt::black);
     for (int i = 0; i < kRows * kColumns; ++i)
         if ((bits >> (kRows * kColumns - 1 - i)) & 1)
             p.fillRect(blockRect(image.size(), i), Qt::white);
@@ -74,7 +75,8 @@ void paint(QImage& image, qint64 ms) {
 std::optional<qint64> read(const QImage& image) {
     if (image.isNull())
         return std::nullopt;
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     return decode(rgb.size(), [&rgb](int x, int y) { return qGray(rgb.pixel(x, y)); });
 }
 
@@ -83,11 +85,11 @@ std::optional<qint64> read(const QVideoFrame& frame) {
     QVideoFrame f = frame;
     const auto format = f.pixelFormat();
     const bool planarLuma = format == QVideoFrameFormat::Format_YUV420P ||
-                            format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_YV12;
-    const bool fourBytes = format == QVideoFrameFormat::Format_BGRX8888 ||
-                           format == QVideoFrameFormat::Format_BGRA8888 ||
-                           format == QVideoFrameFormat::Format_RGBX8888 ||
-                           format == QVideoFrameFormat::Format_RGBA8888;
+                            format == QVideoFrameFormat::Format_NV12 ||
+                            format == QVideoFrameFormat::Format_YV12;
+    const bool fourBytes =
+        format == QVideoFrameFormat::Format_BGRX8888 || format == QVideoFrameFormat::Format_BGRA8888 ||
+        format == QVideoFrameFormat::Format_RGBX8888 || format == QVideoFrameFormat::Format_RGBA8888;
     if ((!planarLuma && !fourBytes) || !f.map(QVideoFrame::ReadOnly))
         return std::nullopt;
     const uchar* bits = f.bits(0);

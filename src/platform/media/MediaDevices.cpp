@@ -73,7 +73,8 @@ QString MediaDevices::defaultMicrophoneName() const {
     return d.isNull() ? microphoneNames().value(0) : d.description();
 }
 
-int MediaDevices::indexOf(const QStringList& names, const QString& nameOrPosition, const QString& defaultName) const {
+int MediaDevices::indexOf(const QStringList& names, const QString& nameOrPosition,
+                          const QString& defaultName) const {
     const QString& wanted = nameOrPosition.isEmpty() ? defaultName : nameOrPosition;
     bool isNumber = false;
     const int position = wanted.toInt(&isNumber);

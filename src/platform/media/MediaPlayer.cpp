@@ -36,7 +36,6 @@ MediaPlayer::MediaPlayer(QObject* parent)
     connect(m_worker, &DecoderWorker::failed, this, &MediaPlayer::onFailed, Qt::QueuedConnection);
     connect(m_worker, &DecoderWorker::codecsChanged, this, &MediaPlayer::onCodecs, Qt::QueuedConnection);
     m_thread.start();
-    setAudioOutput(nullptr);
 }
 
 MediaPlayer::~MediaPlayer() {
@@ -104,23 +103,28 @@ void MediaPlayer::sendVideo(const MediaPacket& packet) {
         }
     }
     ++m_worker->pendingVideo;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, body = packet.body, ts = packet.timestamp, g = m_generation] {
-        w->decodeVideo(body, ts, g);
-    });
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, body = packet.body, ts = packet.timestamp,
+                                         g = m_generation] { w->decodeVideo(body, ts, g); });
 }
 
 void MediaPlayer::sendAudio(const MediaPacket& packet) {
+    // The device is opened when there is sound for it, and before its first packet is decoded, so
+    // the decoder already converts to the device's format.
+    if (!m_audio) {
+        m_audio = AudioOutput::createDefault();
+        applyAudioOutput();
+    }
     if (m_worker->pendingAudio.load() >= kMaxPendingAudio && !isAacSequenceHeader(packet.body)) {
         ++m_droppedAudio;
         return;
     }
     ++m_worker->pendingAudio;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, body = packet.body, ts = packet.timestamp, g = m_generation] {
-        w->decodeAudio(body, ts, g);
-    });
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, body = packet.body, ts = packet.timestamp,
+                                         g = m_generation] { w->decodeAudio(body, ts, g); });
 }
 
-void MediaPlayer::onPicture(const QVideoFrame& frame, quint32 timestamp, QSize decodedSize, quint64 generation) {
+void MediaPlayer::onPicture(const QVideoFrame& frame, quint32 timestamp, QSize decodedSize,
+                            quint64 generation) {
     guarded("MediaPlayer picture", [&] {
         if (generation != m_generation)
             return;
@@ -194,11 +198,15 @@ void MediaPlayer::setVideoSink(QVideoSink* sink) {
 }
 
 void MediaPlayer::setAudioOutput(std::unique_ptr<AudioOutput> output) {
-    m_audio = output ? std::move(output) : AudioOutput::createDefault();
+    m_audio = std::move(output);
+    if (m_audio)
+        applyAudioOutput();
+}
+
+void MediaPlayer::applyAudioOutput() {
     m_audio->setVolume(m_volume);
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, rate = m_audio->sampleRate(), ch = m_audio->channels()] {
-        w->setAudioOutput(rate, ch);
-    });
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, rate = m_audio->sampleRate(),
+                                         ch = m_audio->channels()] { w->setAudioOutput(rate, ch); });
 }
 
 void MediaPlayer::setReceiveAudio(bool on) {

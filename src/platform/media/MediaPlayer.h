@@ -61,7 +61,8 @@ public:
 
     QVideoSink* videoSink() const { return m_sink; }
     void setVideoSink(QVideoSink* sink);
-    // Takes the output; nullptr restores the device's default (or a null output).
+    // Takes the output. Without one, the device's default output (or a null one on a machine
+    // without sound) is opened at the first sound.
     void setAudioOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput* audioOutput() const { return m_audio.get(); }
 
@@ -126,6 +127,7 @@ private:
     void onCodecs(const QString& video, const QString& audio, quint64 generation);
     void checkStall();
     void applyVideoOutput();
+    void applyAudioOutput();
     void dropVideo(int count = 1);
 
     QThread m_thread;

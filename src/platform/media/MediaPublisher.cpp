@@ -128,9 +128,8 @@ void MediaPublisher::onFrame(const QVideoFrame& frame, qint64 captureTimeMs) {
     const bool key = m_needKeyFrame;
     m_needKeyFrame = false;
     ++m_worker->pendingVideo;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, frame, s, ts = timestampOf(captureTimeMs), key, run = m_run] {
-        w->encodeVideo(frame, s, ts, key, run);
-    });
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, frame, s, ts = timestampOf(captureTimeMs), key,
+                                         run = m_run] { w->encodeVideo(frame, s, ts, key, run); });
 }
 
 void MediaPublisher::onSamples(const QByteArray& pcm, int sampleRate, qint64 captureTimeMs) {
@@ -140,9 +139,8 @@ void MediaPublisher::onSamples(const QByteArray& pcm, int sampleRate, qint64 cap
     if (m_worker->pendingAudio.load() >= kMaxPendingAudioChunks)
         return;
     ++m_worker->pendingAudio;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, pcm, sampleRate, ts = timestampOf(captureTimeMs), run = m_run] {
-        w->encodeAudio(pcm, sampleRate, ts, run);
-    });
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, pcm, sampleRate, ts = timestampOf(captureTimeMs),
+                                         run = m_run] { w->encodeAudio(pcm, sampleRate, ts, run); });
 }
 
 void MediaPublisher::onMicrophoneActive() {

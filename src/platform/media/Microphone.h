@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 
 namespace platform::media {
 
@@ -24,7 +24,7 @@ class Microphone : public QObject, public Observable {
     Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
     Q_PROPERTY(bool capturing READ isCapturing NOTIFY capturingChanged)
 public:
-    static constexpr int kDefaultRate = 8; // kHz
+    static constexpr int kDefaultRate = 8;     // kHz
     static constexpr double kDefaultGain = 50; // 50 leaves the level as captured
     static constexpr double kDefaultSilenceLevel = 10;
     // What a negative time-out stands for.

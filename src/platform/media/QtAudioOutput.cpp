@@ -25,6 +25,7 @@ QtAudioOutput::QtAudioOutput(const QAudioDevice& device, const QAudioFormat& for
     : m_format(format), m_sink(std::make_unique<QAudioSink>(device, format)) {
     m_sink->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
     m_io = m_sink->start();
+    m_topUp.onTimeout([this] { pump(); });
 }
 
 QtAudioOutput::~QtAudioOutput() {
@@ -36,12 +37,32 @@ qint64 QtAudioOutput::write(const QByteArray& pcm) {
         count(0, pcm.size());
         return 0;
     }
+    m_queue.append(pcm);
+    const qint64 frame = std::max(1, m_format.bytesPerFrame());
+    const qint64 limit = m_format.bytesForDuration(qint64(kQueueMs) * 1000);
+    if (m_queue.size() > limit) {
+        const qint64 excess = m_queue.size() - limit;
+        const qint64 drop = excess + (frame - excess % frame) % frame;
+        m_queue.remove(0, drop);
+        count(0, drop);
+    }
+    pump();
+    return pcm.size();
+}
+
+void QtAudioOutput::pump() {
+    const qint64 frame = std::max(1, m_format.bytesPerFrame());
     const qint64 room = m_sink->bytesFree();
-    const qint64 frame = m_format.bytesPerFrame();
-    const qint64 take = std::min<qint64>(pcm.size(), room - room % std::max<qint64>(1, frame));
-    const qint64 written = take > 0 ? m_io->write(pcm.constData(), take) : 0;
-    count(std::max<qint64>(0, written), pcm.size() - std::max<qint64>(0, written));
-    return written;
+    const qint64 take = std::min<qint64>(m_queue.size(), room - room % frame);
+    if (take > 0) {
+        const qint64 written = m_io->write(m_queue.constData(), take);
+        if (written > 0) {
+            m_queue.remove(0, written);
+            count(written, 0);
+        }
+    }
+    if (!m_queue.isEmpty() && !m_topUp.isActive())
+        m_topUp.start();
 }
 
 void QtAudioOutput::setVolume(double volume) {

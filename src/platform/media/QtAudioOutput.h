@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Timer.h"
 #include "platform/media/AudioOutput.h"
 
 #include <QAudioDevice>
@@ -11,10 +12,14 @@ class QIODevice;
 
 namespace platform::media {
 
-// A sound device through Qt Multimedia, fed in push mode with a short buffer.
+// A sound device through Qt Multimedia, fed in push mode. What the device has no room for yet (a
+// burst at the start of a stream) waits in a short queue topped up as the device plays; beyond
+// kQueueMs the oldest sound is dropped.
 class QtAudioOutput : public AudioOutput {
 public:
     static constexpr int kBufferMs = 300;
+    static constexpr int kQueueMs = 500;
+    static constexpr int kTopUpMs = 20;
 
     // The device must take 16-bit samples at one of the common rates; otherwise use another output.
     static std::unique_ptr<QtAudioOutput> create(const QAudioDevice& device);
@@ -27,10 +32,13 @@ public:
 
 private:
     QtAudioOutput(const QAudioDevice& device, const QAudioFormat& format);
+    void pump();
 
     QAudioFormat m_format;
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice* m_io = nullptr;
+    QByteArray m_queue;
+    Timer m_topUp{kTopUpMs, true};
 };
 
 } // namespace platform::media

@@ -18,7 +18,8 @@ QCameraFormat nearestFormat(const QCameraDevice& device, QSize size, double fps,
     double bestScore = std::numeric_limits<double>::max();
     const double area = double(size.width()) * size.height();
     for (const auto& f : device.videoFormats()) {
-        const double areaDiff = std::abs(double(f.resolution().width()) * f.resolution().height() - area) / area;
+        const double areaDiff =
+            std::abs(double(f.resolution().width()) * f.resolution().height() - area) / area;
         const double rate = std::clamp(double(fps), double(f.minFrameRate()), double(f.maxFrameRate()));
         const double fpsDiff = std::abs(rate - fps) / fps;
         const double score = favorArea ? areaDiff * 10 + fpsDiff : fpsDiff * 10 + areaDiff;

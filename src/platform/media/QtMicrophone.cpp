@@ -52,7 +52,8 @@ void QtMicrophone::startCapture() {
         av_channel_layout_default(&out, 1);
         SwrContext* swr = nullptr;
         if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, sampleRate(), &in,
-                                sampleFormatOf(m_format.sampleFormat()), m_format.sampleRate(), 0, nullptr) < 0 ||
+                                sampleFormatOf(m_format.sampleFormat()), m_format.sampleRate(), 0,
+                                nullptr) < 0 ||
             swr_init(swr) < 0) {
             swr_free(&swr);
             qCWarning(lcMedia) << "microphone" << name() << "has no usable format";
@@ -64,7 +65,8 @@ void QtMicrophone::startCapture() {
     m_source->setBufferSize(m_format.bytesForDuration(100'000));
     m_io = m_source->start();
     if (m_io)
-        connect(m_io, &QIODevice::readyRead, this, [this] { guarded("QtMicrophone read", [this] { readAvailable(); }); });
+        connect(m_io, &QIODevice::readyRead, this,
+                [this] { guarded("QtMicrophone read", [this] { readAvailable(); }); });
 }
 
 void QtMicrophone::stopCapture() {
@@ -88,7 +90,8 @@ void QtMicrophone::readAvailable() {
         return;
     const int frames = int(data.size() / frameBytes);
     // The chunk ends now; its first sample was taken its duration earlier.
-    const qint64 time = Clock::instance().elapsed() - qint64(frames) * 1000 / std::max(1, m_format.sampleRate());
+    const qint64 time =
+        Clock::instance().elapsed() - qint64(frames) * 1000 / std::max(1, m_format.sampleRate());
     if (!m_convert) {
         deliverSamples(reinterpret_cast<const qint16*>(data.constData()), frames, time);
         return;

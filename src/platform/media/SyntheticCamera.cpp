@@ -49,7 +49,8 @@ void paintDigits(QPainter& p, QPoint at, int height, const QString& text) {
 
 } // namespace
 
-SyntheticCamera::SyntheticCamera(QString name, int index, QObject* parent) : Camera(std::move(name), index, parent) {
+SyntheticCamera::SyntheticCamera(QString name, int index, QObject* parent)
+    : Camera(std::move(name), index, parent) {
     m_timer.onTimeout([this] { tick(); });
 }
 
@@ -72,7 +73,8 @@ void SyntheticCamera::tick() {
     deliverFrame(paintFrame(QSize(width(), height()), m_frameNumber++, clock.now(), name()), clock.elapsed());
 }
 
-QVideoFrame SyntheticCamera::paintFrame(const QSize& size, qint64 number, qint64 wallClockMs, const QString& title) {
+QVideoFrame SyntheticCamera::paintFrame(const QSize& size, qint64 number, qint64 wallClockMs,
+                                        const QString& title) {
     const auto format = QVideoFrameFormat::pixelFormatFromImageFormat(QImage::Format_RGB32);
     QVideoFrame frame(QVideoFrameFormat(size, format));
     if (!frame.map(QVideoFrame::WriteOnly))
@@ -85,7 +87,8 @@ QVideoFrame SyntheticCamera::paintFrame(const QSize& size, qint64 number, qint64
         static constexpr std::array<QRgb, 8> bars = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000,
                                                      0xC000C0, 0xC00000, 0x0000C0, 0x202020};
         for (int i = 0; i < int(bars.size()); ++i) {
-            const int x0 = size.width() * i / int(bars.size()), x1 = size.width() * (i + 1) / int(bars.size());
+            const int x0 = size.width() * i / int(bars.size()),
+                      x1 = size.width() * (i + 1) / int(bars.size());
             p.fillRect(x0, 0, x1 - x0, h, QColor(bars[size_t(i)]));
         }
         // A square that sweeps to and fro shows motion (and gives the encoder inter frames to code).
@@ -99,7 +102,8 @@ QVideoFrame SyntheticCamera::paintFrame(const QSize& size, qint64 number, qint64
         const int digitHeight = std::max(10, h / 8);
         const QRect textBox(4, 4, size.width() - 8, 2 * digitHeight + 12);
         p.fillRect(textBox, QColor(0, 0, 0, 160));
-        const auto time = QDateTime::fromMSecsSinceEpoch(wallClockMs, QTimeZone::utc()).toString("HH:mm:ss.zzz");
+        const auto time =
+            QDateTime::fromMSecsSinceEpoch(wallClockMs, QTimeZone::utc()).toString("HH:mm:ss.zzz");
         paintDigits(p, QPoint(8, 8), digitHeight, QString::number(number));
         paintDigits(p, QPoint(8, 12 + digitHeight), digitHeight, time);
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -76,7 +76,8 @@ bool VideoDecoder::openCodec(flv::VideoCodec codec, const QByteArray& extradata,
     c->thread_count = 1; // one stream per worker thread already; frame threads would add delay
     c->max_pixels = ff::kMaxPixels;
     if (!extradata.isEmpty()) {
-        c->extradata = static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        c->extradata =
+            static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!c->extradata) {
             error = QStringLiteral("out of memory");
             m_ctx.reset();
@@ -87,7 +88,8 @@ bool VideoDecoder::openCodec(flv::VideoCodec codec, const QByteArray& extradata,
     }
     const int rc = avcodec_open2(c, decoder, nullptr);
     if (rc < 0) {
-        error = QStringLiteral("cannot open the %1 decoder: %2").arg(flv::videoCodecName(codec), ff::errorText(rc));
+        error = QStringLiteral("cannot open the %1 decoder: %2")
+                    .arg(flv::videoCodecName(codec), ff::errorText(rc));
         m_ctx.reset();
         return false;
     }
@@ -193,7 +195,8 @@ VideoDecoder::Result VideoDecoder::decode(const QByteArray& body, quint32 timest
     const int rc = avcodec_send_packet(m_ctx.get(), m_packet.get());
     av_packet_unref(m_packet.get());
     if (rc < 0 && rc != AVERROR(EAGAIN)) {
-        fail(out, QStringLiteral("%1 decoding failed: %2").arg(flv::videoCodecName(h.codec), ff::errorText(rc)));
+        fail(out,
+             QStringLiteral("%1 decoding failed: %2").arg(flv::videoCodecName(h.codec), ff::errorText(rc)));
         out.dropped = 1;
         return out;
     }
@@ -211,15 +214,16 @@ void VideoDecoder::receive(Result& out) {
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return;
         if (rc < 0) {
-            fail(out, QStringLiteral("%1 decoding failed: %2").arg(flv::videoCodecName(m_codec), ff::errorText(rc)));
+            fail(out, QStringLiteral("%1 decoding failed: %2")
+                          .arg(flv::videoCodecName(m_codec), ff::errorText(rc)));
             return;
         }
         const bool damaged = m_frame->decode_error_flags != 0 || (m_frame->flags & AV_FRAME_FLAG_CORRUPT);
         QVideoFrame frame;
         const bool converted = !damaged && toVideoFrame(m_frame.get(), frame);
         const QSize decodedSize(m_frame->width, m_frame->height);
-        const qint64 pts = m_frame->best_effort_timestamp != AV_NOPTS_VALUE ? m_frame->best_effort_timestamp
-                                                                             : m_frame->pts;
+        const qint64 pts =
+            m_frame->best_effort_timestamp != AV_NOPTS_VALUE ? m_frame->best_effort_timestamp : m_frame->pts;
         av_frame_unref(m_frame.get());
         if (damaged) {
             fail(out, QStringLiteral("damaged %1 picture").arg(flv::videoCodecName(m_codec)));
@@ -254,7 +258,8 @@ bool VideoDecoder::toVideoFrame(const AVFrame* f, QVideoFrame& out) {
     if (format == QVideoFrameFormat::Format_YUV420P) {
         vf.setColorSpace(f->colorspace == AVCOL_SPC_BT709 ? QVideoFrameFormat::ColorSpace_BT709
                                                           : QVideoFrameFormat::ColorSpace_BT601);
-        vf.setColorRange(direct && fullRange ? QVideoFrameFormat::ColorRange_Full : QVideoFrameFormat::ColorRange_Video);
+        vf.setColorRange(direct && fullRange ? QVideoFrameFormat::ColorRange_Full
+                                             : QVideoFrameFormat::ColorRange_Video);
     }
     QVideoFrame frame(vf);
     if (!frame.map(QVideoFrame::WriteOnly))

@@ -155,7 +155,8 @@ bool VideoEncoder::convert(const QVideoFrame& input, QString& error) {
     }
     const QSize src = mapped ? frame.size() : image.size();
     m_sws.reset(sws_getCachedContext(m_sws.release(), src.width(), src.height(), srcFormat, m_yuv->width,
-                                     m_yuv->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                     m_yuv->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                     nullptr));
     bool ok = m_sws != nullptr && av_frame_make_writable(m_yuv.get()) >= 0;
     if (ok)
         ok = sws_scale(m_sws.get(), planes, strides, 0, src.height(), m_yuv->data, m_yuv->linesize) > 0;

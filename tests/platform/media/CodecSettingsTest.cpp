@@ -20,7 +20,8 @@ Encoded encode(const VideoEncoderSettings& s, int frames) {
     VideoEncoder encoder;
     Encoded out;
     for (int i = 0; i < frames; ++i) {
-        const auto r = encoder.encode(SyntheticCamera::paintFrame(s.size, i, 1'700'000'000'000 + i * 100, "x"), s);
+        const auto r =
+            encoder.encode(SyntheticCamera::paintFrame(s.size, i, 1'700'000'000'000 + i * 100, "x"), s);
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         if (r.body.isEmpty())
             continue;
@@ -73,7 +74,8 @@ struct Jitter : ::testing::Test {
     TestClock clock;
     TestClock::Scope scope{clock};
     std::vector<std::pair<qint64, quint32>> released; // (clock time, timestamp)
-    JitterBuffer buffer{[this](const MediaPacket& p) { released.emplace_back(clock.elapsed(), p.timestamp); }};
+    JitterBuffer buffer{
+        [this](const MediaPacket& p) { released.emplace_back(clock.elapsed(), p.timestamp); }};
 
     void push(quint32 ts) { buffer.push({MediaPacket::Video, ts, QByteArray(1, 0x22)}); }
 };

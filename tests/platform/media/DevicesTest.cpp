@@ -1,9 +1,12 @@
+#include "MediaTestSupport.h"
+
 #include "platform/core/TestClock.h"
 #include "platform/media/FrameStamp.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/SyntheticCamera.h"
 #include "platform/media/SyntheticMicrophone.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -52,10 +55,38 @@ TEST_P(Devices, ListNameAndSelectTheSyntheticStandIns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, Devices,
-                         ::testing::Values(MediaDevices::Source::Automatic, MediaDevices::Source::SyntheticOnly),
+                         ::testing::Values(MediaDevices::Source::Automatic,
+                                           MediaDevices::Source::SyntheticOnly),
                          [](const auto& info) {
-                             return info.param == MediaDevices::Source::Automatic ? "Automatic" : "SyntheticOnly";
+                             return info.param == MediaDevices::Source::Automatic ? "Automatic"
+                                                                                  : "SyntheticOnly";
                          });
+
+// Runs where a real microphone exists (a desktop, or the monitor of a dummy PulseAudio sink).
+TEST(RealMicrophone, CapturesSixteenBitMonoAtItsRate) {
+    MediaDevices devices;
+    if (!devices.hasRealMicrophones())
+        GTEST_SKIP() << "no microphone";
+    auto mic = devices.defaultMicrophone();
+    ASSERT_NE(mic, nullptr);
+    EXPECT_EQ(mic->name(), devices.defaultMicrophoneName());
+    mic->setRate(11);
+    mic->setSilenceLevel(0);
+    qint64 samples = 0;
+    QObject user;
+    QObject::connect(mic.get(), &Microphone::samplesCaptured, &user,
+                     [&](const QByteArray& pcm, int rate, qint64) {
+                         EXPECT_EQ(rate, 11025);
+                         samples += pcm.size() / 2;
+                     });
+    mic->addConsumer(&user);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(mediatest::waitFor([&] { return samples > 11025 / 4; }, 3000));
+    EXPECT_LT(samples, 11025 * (t.elapsed() + 500) / 1000) << "no faster than its rate";
+    EXPECT_TRUE(mic->isActive());
+    mic->removeConsumer(&user);
+}
 
 TEST(Camera, ModeAndQualityAreKeptWithinWhatEncodersTake) {
     SyntheticCamera camera;
@@ -120,7 +151,8 @@ TEST(FrameStamp, TimeReadsBackFromPaintedPicturesOfAnySize) {
         EXPECT_EQ(FrameStamp::read(frame), ms);
         QVideoFrame mapped = frame;
         ASSERT_TRUE(mapped.map(QVideoFrame::ReadOnly));
-        const QImage image(mapped.bits(0), size.width(), size.height(), mapped.bytesPerLine(0), QImage::Format_RGB32);
+        const QImage image(mapped.bits(0), size.width(), size.height(), mapped.bytesPerLine(0),
+                           QImage::Format_RGB32);
         EXPECT_EQ(FrameStamp::read(image.copy()), ms);
         mapped.unmap();
     }

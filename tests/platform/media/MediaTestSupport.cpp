@@ -4,10 +4,10 @@
 #include "platform/rtmp/flv/FlvWriter.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace mediatest {
@@ -45,11 +45,15 @@ ToolResult runTool(const QString& program, const QStringList& args, int timeoutM
 
 QString makeFlv(const QString& name, const QStringList& codecArgs, double seconds, QString* error) {
     const QString path = outputPath(name);
-    QStringList args = {"-hide_banner", "-loglevel", "error", "-y",
-                        "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10",
-                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-                        "-t", QString::number(seconds)};
-    args << codecArgs << "-f" << "flv" << path;
+    QStringList args = {"-hide_banner", "-loglevel",
+                        "error",        "-y",
+                        "-f",           "lavfi",
+                        "-i",           "testsrc=size=320x240:rate=10",
+                        "-f",           "lavfi",
+                        "-i",           "sine=frequency=440:sample_rate=44100",
+                        "-t",           QString::number(seconds)};
+    args << codecArgs << "-f"
+         << "flv" << path;
     const auto r = runTool("ffmpeg", args);
     if (r.exitCode != 0) {
         if (error)
@@ -60,9 +64,10 @@ QString makeFlv(const QString& name, const QStringList& codecArgs, double second
 }
 
 QJsonObject probe(const QString& path) {
-    const auto r = runTool("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
-                                       "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels",
-                                       "-of", "json", path});
+    const auto r =
+        runTool("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                            "stream=codec_type,codec_name,width,height,nb_read_frames,sample_rate,channels",
+                            "-of", "json", path});
     return QJsonDocument::fromJson(r.out).object();
 }
 

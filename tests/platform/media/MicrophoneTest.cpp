@@ -14,7 +14,7 @@ TEST(Microphone, RatesAreTheClassicOnes) {
     struct Case {
         int asked, kHz, hz;
     };
-    const Case cases[] = {{5, 5, 5512},   {8, 8, 8000},   {11, 11, 11025}, {16, 16, 16000}, {22, 22, 22050},
+    const Case cases[] = {{5, 5, 5512},    {8, 8, 8000},    {11, 11, 11025}, {16, 16, 16000}, {22, 22, 22050},
                           {44, 44, 44100}, {48, 44, 44100}, {12, 11, 11025}, {0, 5, 5512}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -29,21 +29,24 @@ TEST(Microphone, RatesAreTheClassicOnes) {
 struct MicFixture : ::testing::Test {
     TestClock clock;
     TestClock::Scope scope{clock};
-    SyntheticMicrophone mic;
-    QObject user;
+    // What the listeners write to outlives the microphone: its last report comes as the user goes.
     std::vector<bool> activity;
     qint64 samples = 0;
     int peak = 0;
+    SyntheticMicrophone mic;
+    QObject user;
 
     MicFixture() {
-        mic.addEventListener(ActivityEvent::ACTIVITY, ListenerKey{&user, "activity"},
-                             [this](Event& e) { activity.push_back(static_cast<ActivityEvent&>(e).activating); });
-        QObject::connect(&mic, &Microphone::samplesCaptured, &user, [this](const QByteArray& pcm, int, qint64) {
-            samples += pcm.size() / 2;
-            const auto* s = reinterpret_cast<const qint16*>(pcm.constData());
-            for (qsizetype i = 0; i < pcm.size() / 2; ++i)
-                peak = std::max(peak, std::abs(int(s[i])));
+        mic.addEventListener(ActivityEvent::ACTIVITY, ListenerKey{&user, "activity"}, [this](Event& e) {
+            activity.push_back(static_cast<ActivityEvent&>(e).activating);
         });
+        QObject::connect(&mic, &Microphone::samplesCaptured, &user,
+                         [this](const QByteArray& pcm, int, qint64) {
+                             samples += pcm.size() / 2;
+                             const auto* s = reinterpret_cast<const qint16*>(pcm.constData());
+                             for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+                                 peak = std::max(peak, std::abs(int(s[i])));
+                         });
     }
 };
 

@@ -45,7 +45,8 @@ std::vector<MediaPacket> videoOf(const QString& name, const QStringList& codecs)
     static QHash<QString, std::vector<MediaPacket>> made;
     if (!made.contains(name)) {
         QString error;
-        const QString path = mediatest::makeFlv(name + ".flv", QStringList{"-g", "10", "-an"} + codecs, 2.0, &error);
+        const QString path =
+            mediatest::makeFlv(name + ".flv", QStringList{"-g", "10", "-an"} + codecs, 2.0, &error);
         EXPECT_FALSE(path.isEmpty()) << error.toStdString();
         made.insert(name, mediatest::readFlv(path));
     }
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SparkDamage, ::testing::ValuesIn(kSparkDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Player, H264WithoutItsSequenceHeaderIsReportedUntilOneComes) {
-    auto packets = videoOf("damage-h264", {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-pix_fmt", "yuv420p"});
+    auto packets = videoOf("damage-h264",
+                           {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-pix_fmt", "yuv420p"});
     ASSERT_GE(packets.size(), 21u);
     const MediaPacket config = packets[0];
     ASSERT_EQ(quint8(config.body[1]), 0) << "the file starts with the sequence header";
@@ -148,9 +150,10 @@ TEST_F(Player, H264WithoutItsSequenceHeaderIsReportedUntilOneComes) {
 }
 
 TEST_F(Player, DamagedH264PacketsAndHeaders) {
-    auto packets = videoOf("damage-h264", {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-pix_fmt", "yuv420p"});
+    auto packets = videoOf("damage-h264",
+                           {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-pix_fmt", "yuv420p"});
     // Indexes: 0 the header, 1..20 pictures (key frames at 1 and 11).
-    packets[3].body = packets[3].body.left(3);                       // cut inside the AVC packet header
+    packets[3].body = packets[3].body.left(3);                          // cut inside the AVC packet header
     packets[6].body = packets[6].body.left(packets[6].body.size() / 2); // cut inside a NAL unit
     feed(packets);
     EXPECT_GE(errors.size(), 1);
@@ -167,9 +170,8 @@ TEST_F(Player, DamagedH264PacketsAndHeaders) {
 }
 
 TEST_F(Player, ReceiveSwitches) {
-    const QString path = mediatest::makeFlv("switches.flv", {"-g", "10", "-c:v", "flv", "-c:a", "nellymoser", "-ar",
-                                                             "11025", "-ac", "1"},
-                                            2.0);
+    const QString path = mediatest::makeFlv(
+        "switches.flv", {"-g", "10", "-c:v", "flv", "-c:a", "nellymoser", "-ar", "11025", "-ac", "1"}, 2.0);
     ASSERT_FALSE(path.isEmpty());
     const auto all = mediatest::readFlv(path);
     auto part = [&](quint32 from, quint32 to) {
@@ -265,7 +267,9 @@ TEST(RoundTrip, CaptureTimesReadBackFromDecodedPictures) {
     player.setBufferTime(0);
     std::vector<qint64> stamps;
     QObject::connect(&publisher, &MediaPublisher::packetReady,
-                     [&](MediaPacket::Kind k, const QByteArray& b, quint32 ts) { player.push({k, ts, b}); });
+                     [&](MediaPacket::Kind k, const QByteArray& b, quint32 ts) {
+                         player.push({k, ts, b});
+                     });
     QObject::connect(&player, &MediaPlayer::frameDecoded, [&](const QVideoFrame& f, quint32) {
         stamps.push_back(FrameStamp::read(f).value_or(-1));
     });

@@ -10,8 +10,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <QAudioDevice>
 #include <QHash>
 #include <QJsonObject>
+#include <QMediaDevices>
 #include <QVideoSink>
 #include <gtest/gtest.h>
 
@@ -106,34 +108,80 @@ TEST_P(PlaysFiles, EveryPictureAndTheSoundOfAFileMadeByFfmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, PlaysFiles,
-    ::testing::Values(
-        FileCase{"spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"},
-                 "Sorenson Spark", "Nellymoser", 22050},
-        FileCase{"spark-nellymoser8k", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "8000", "-ac", "1"},
-                 "Sorenson Spark", "Nellymoser", 8000},
-        FileCase{"h264-aac",
-                 {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "2", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ar",
-                  "44100", "-ac", "2"},
-                 "H.264", "AAC", 44100},
-        FileCase{"spark-speex", {"-c:v", "flv", "-c:a", "libspeex", "-ar", "16000", "-ac", "1"}, "Sorenson Spark",
-                 "Speex", 16000},
-        FileCase{"screen-mp3", {"-c:v", "flashsv", "-c:a", "libmp3lame", "-ar", "44100"}, "Screen video", "MP3",
-                 44100},
-        FileCase{"screen2-adpcm", {"-c:v", "flashsv2", "-c:a", "adpcm_swf", "-ar", "22050"}, "Screen video 2", "ADPCM",
-                 22050},
-        FileCase{"spark-pcm", {"-c:v", "flv", "-c:a", "pcm_s16le", "-ar", "11025", "-ac", "1"}, "Sorenson Spark", "PCM",
-                 11025},
-        FileCase{"spark-mulaw", {"-c:v", "flv", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac", "1"}, "Sorenson Spark",
-                 "G.711 mu-law", 8000}),
+    ::testing::Values(FileCase{"spark-nellymoser",
+                               {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"},
+                               "Sorenson Spark",
+                               "Nellymoser",
+                               22050},
+                      FileCase{"spark-nellymoser8k",
+                               {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "8000", "-ac", "1"},
+                               "Sorenson Spark",
+                               "Nellymoser",
+                               8000},
+                      FileCase{"h264-aac",
+                               {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "2", "-pix_fmt", "yuv420p",
+                                "-c:a", "aac", "-ar", "44100", "-ac", "2"},
+                               "H.264",
+                               "AAC",
+                               44100},
+                      FileCase{"spark-speex",
+                               {"-c:v", "flv", "-c:a", "libspeex", "-ar", "16000", "-ac", "1"},
+                               "Sorenson Spark",
+                               "Speex",
+                               16000},
+                      FileCase{"screen-mp3",
+                               {"-c:v", "flashsv", "-c:a", "libmp3lame", "-ar", "44100"},
+                               "Screen video",
+                               "MP3",
+                               44100},
+                      FileCase{"screen2-adpcm",
+                               {"-c:v", "flashsv2", "-c:a", "adpcm_swf", "-ar", "22050"},
+                               "Screen video 2",
+                               "ADPCM",
+                               22050},
+                      FileCase{"spark-pcm",
+                               {"-c:v", "flv", "-c:a", "pcm_s16le", "-ar", "11025", "-ac", "1"},
+                               "Sorenson Spark",
+                               "PCM",
+                               11025},
+                      FileCase{"spark-mulaw",
+                               {"-c:v", "flv", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac", "1"},
+                               "Sorenson Spark",
+                               "G.711 mu-law",
+                               8000}),
     [](const auto& info) {
         QString n = info.param.name;
         return n.remove('-').toStdString();
     });
 
+// Runs where a sound device exists (a desktop, or a dummy PulseAudio sink); this machine has none.
+TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "no sound device";
+    MediaPlayer player;
+    player.setBufferTime(0);
+    const auto packets = mediatest::readFlv(
+        sourceFile("spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"}));
+    ASSERT_FALSE(packets.empty());
+    // Half a second of sound at once: more than the device takes at first; the rest waits and goes
+    // as it plays, none dropped.
+    for (const auto& p : packets)
+        if (p.kind == MediaPacket::Audio && p.timestamp < 500)
+            player.push(p);
+    ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; }));
+    waitFor([] { return false; }, 30);
+    ASSERT_NE(player.audioOutput(), nullptr);
+    EXPECT_EQ(dynamic_cast<NullAudioOutput*>(player.audioOutput()), nullptr) << "the device's own output";
+    const auto* out = player.audioOutput();
+    const qint64 bytes = player.decodedAudioSamples() * out->sampleRate() / 22050 * out->channels() * 2;
+    EXPECT_TRUE(waitFor([&] { return player.audioOutput()->bytesWritten() >= bytes * 95 / 100; }, 3000));
+    EXPECT_EQ(player.audioOutput()->bytesDropped(), 0);
+}
+
 TEST(Decoders, Vp6IsThereThoughFfmpegCannotMakeIt) {
-    for (auto id : {AV_CODEC_ID_VP6F, AV_CODEC_ID_VP6A, AV_CODEC_ID_FLV1, AV_CODEC_ID_FLASHSV, AV_CODEC_ID_FLASHSV2,
-                    AV_CODEC_ID_H264, AV_CODEC_ID_NELLYMOSER, AV_CODEC_ID_SPEEX, AV_CODEC_ID_AAC, AV_CODEC_ID_MP3,
-                    AV_CODEC_ID_ADPCM_SWF})
+    for (auto id : {AV_CODEC_ID_VP6F, AV_CODEC_ID_VP6A, AV_CODEC_ID_FLV1, AV_CODEC_ID_FLASHSV,
+                    AV_CODEC_ID_FLASHSV2, AV_CODEC_ID_H264, AV_CODEC_ID_NELLYMOSER, AV_CODEC_ID_SPEEX,
+                    AV_CODEC_ID_AAC, AV_CODEC_ID_MP3, AV_CODEC_ID_ADPCM_SWF})
         EXPECT_NE(avcodec_find_decoder(id), nullptr) << avcodec_get_name(id);
 }
 

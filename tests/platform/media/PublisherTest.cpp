@@ -49,7 +49,8 @@ struct PublisherFixture : ::testing::Test {
             const size_t before = count(MediaPacket::Video);
             clock.advance(100);
             if (expectVideo) {
-                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; })) << "at " << t << " ms";
+                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; }))
+                    << "at " << t << " ms";
             }
         }
         // Audio of the last step.
@@ -76,7 +77,8 @@ TEST_F(PublisherFixture, SparkAndNellymoserThatFfprobeReads) {
     for (size_t i = 0; i < video.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(video[i].timestamp, 100 * (i + 1));
-        EXPECT_EQ(quint8(video[i].body[0]), i % 5 == 0 ? 0x12 : 0x22) << "key frames at the interval, first one key";
+        EXPECT_EQ(quint8(video[i].body[0]), i % 5 == 0 ? 0x12 : 0x22)
+            << "key frames at the interval, first one key";
     }
     const auto audio = of(MediaPacket::Audio);
     ASSERT_GT(audio.size(), 50u);
@@ -108,7 +110,7 @@ TEST_F(PublisherFixture, EachMicrophoneRateInItsFormat) {
         const char* codec;
         int sampleRate;
     };
-    const Case cases[] = {{5, 0x62, "nellymoser", 5512},  {8, 0x52, "nellymoser", 8000},
+    const Case cases[] = {{5, 0x62, "nellymoser", 5512},   {8, 0x52, "nellymoser", 8000},
                           {11, 0x66, "nellymoser", 11025}, {16, 0xB2, "speex", 16000},
                           {22, 0x6A, "nellymoser", 22050}, {44, 0x6E, "nellymoser", 44100}};
     publisher.attachMicrophone(mic);
@@ -146,7 +148,8 @@ TEST_F(PublisherFixture, DevicesAttachAndDetachAtAnyTime) {
     EXPECT_TRUE(camera->isCapturing());
     run(300);
     ASSERT_EQ(count(MediaPacket::Video), 3u);
-    EXPECT_EQ(quint8(of(MediaPacket::Video)[0].body[0]), 0x12) << "the first picture after attaching is a key frame";
+    EXPECT_EQ(quint8(of(MediaPacket::Video)[0].body[0]), 0x12)
+        << "the first picture after attaching is a key frame";
     EXPECT_EQ(of(MediaPacket::Video)[0].timestamp, 400u) << "timestamps count from the start";
 
     publisher.attachCamera(nullptr);

@@ -61,8 +61,8 @@ TEST(VideoOutput, ShowsDecodedPictures) {
     VideoEncoder encoder;
     const qint64 start = 1'700'000'000'000;
     for (int i = 0; i < 10; ++i) {
-        const auto r = encoder.encode(SyntheticCamera::paintFrame(settings.size, i, start + 100 * i, "VideoOutput"),
-                                      settings);
+        const auto r = encoder.encode(
+            SyntheticCamera::paintFrame(settings.size, i, start + 100 * i, "VideoOutput"), settings);
         ASSERT_TRUE(r.error.isEmpty());
         player.pushVideo(quint32(100 * i), r.body);
     }

@@ -78,11 +78,15 @@ TEST_F(AssetsGatewayTest, RefusedCallsAreFaultsThatChangeNothing) {
         {"no room name", AssetsGateway::GET_FILES, {Value::null()}, "Server.Call.Failed"},
         {"empty room name", AssetsGateway::GET_WEB_URLS, {""}, "Server.Call.Failed"},
         {"unknown id", AssetsGateway::REMOVE_WEB_URL, {"lobby", stranger}, "Server.ResourceNotFound"},
-        {"record without id", AssetsGateway::REMOVE_FILE, {"lobby", Value::object({{"FileName", "a"}})},
+        {"record without id",
+         AssetsGateway::REMOVE_FILE,
+         {"lobby", Value::object({{"FileName", "a"}})},
          "Server.Call.Failed"},
         {"not a record", AssetsGateway::REMOVE_VIDEO, {"lobby", "intro"}, "Server.Call.Failed"},
         {"empty address", AssetsGateway::ADD_WEB_URL, {"lobby", " "}, "Server.Processing"},
-        {"address too long", AssetsGateway::ADD_WEB_URL, {"lobby", QString(AssetStore::kMaxUrlLength + 1, 'a')},
+        {"address too long",
+         AssetsGateway::ADD_WEB_URL,
+         {"lobby", QString(AssetStore::kMaxUrlLength + 1, 'a')},
          "Server.Processing"},
     };
     for (const Case& c : cases) {

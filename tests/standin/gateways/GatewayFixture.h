@@ -60,7 +60,9 @@ protected:
                                      std::move(args));
         return a;
     }
-    static bool wait(const std::shared_ptr<Answer>& a) { return QTest::qWaitFor([&] { return a->done; }, kWaitMs); }
+    static bool wait(const std::shared_ptr<Answer>& a) {
+        return QTest::qWaitFor([&] { return a->done; }, kWaitMs);
+    }
 
     Answer call(const QString& operation, QList<Value> args, ObjectEncoding encoding = ObjectEncoding::Amf3) {
         auto a = start(operation, std::move(args), encoding);
@@ -70,7 +72,7 @@ protected:
 
     HttpResult finish(QNetworkReply* reply) {
         HttpResult r;
-        QTest::qWaitFor([&] { return reply->isFinished(); }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, kWaitMs));
         r.finished = reply->isFinished();
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.error = reply->error();

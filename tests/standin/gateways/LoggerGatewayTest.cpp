@@ -50,8 +50,14 @@ TEST_F(LoggerGatewayTest, RefusesCallsOfTheWrongShapeWithoutKeepingThem) {
         const char* inDescription;
     } cases[] = {
         {"Status as a number", LoggerGateway::LOG_ERROR_EVENT, {"ioError", "", "", "", -1, "", ""}, "Status"},
-        {"Status not decimal", LoggerGateway::LOG_ERROR_EVENT, {"ioError", "", "", "", "none", "", ""}, "Status"},
-        {"event without stack", LoggerGateway::LOG_ERROR_EVENT, {"ioError", "", "", "", "-1", ""}, "7 argument"},
+        {"Status not decimal",
+         LoggerGateway::LOG_ERROR_EVENT,
+         {"ioError", "", "", "", "none", "", ""},
+         "Status"},
+        {"event without stack",
+         LoggerGateway::LOG_ERROR_EVENT,
+         {"ioError", "", "", "", "-1", ""},
+         "7 argument"},
         {"error without stack", LoggerGateway::LOG_ERROR, {1, "Error", "boom"}, "4 argument"},
         {"error id as text", LoggerGateway::LOG_ERROR, {"1", "Error", "boom", ""}, "errorID"},
         {"trace as a number", LoggerGateway::LOG, {42}, "text"},
@@ -70,4 +76,28 @@ TEST_F(LoggerGatewayTest, RefusesCallsOfTheWrongShapeWithoutKeepingThem) {
     // The call log still shows what was sent.
     EXPECT_EQ(services.calls().size(), qsizetype(std::size(cases)));
     EXPECT_EQ(services.calls().at(0).arguments.value(4), Value(-1));
+}
+
+TEST_F(LoggerGatewayTest, WhatIsNotAnEnvelopeIsRefusedAtTheDoor) {
+    struct Case {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        int status;
+    } cases[] = {
+        {"empty", "application/x-amf", "", 400},
+        {"garbage", "application/x-amf", QByteArray("\x00\x03\xff\xff\xff", 5), 400},
+        {"cut-off call", "application/x-amf", QByteArray("\x00\x00\x00\x00\x00\x01\x00\x0cLoggerServic", 19),
+         400},
+        {"not AMF", "text/plain", "LoggerService.Log", 415},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(post(services.gatewayUrl(), c.contentType, c.body).status, c.status);
+    }
+    EXPECT_EQ(get(services.gatewayUrl()).status, 405);
+    EXPECT_EQ(get(QUrl(services.publicBase() + "/elsewhere")).status, 404);
+    EXPECT_TRUE(services.logRecords().isEmpty());
+    // The gateway goes on serving.
+    EXPECT_TRUE(call(LoggerGateway::LOG, {"after"}).ok);
 }

@@ -9,10 +9,11 @@ class ResourcesGatewayTest : public GatewayTest {};
 } // namespace
 
 TEST_F(ResourcesGatewayTest, AnswersTheLocaleBundleAsTypedRecords) {
-    services.resources().setBundle("fr_FR", {"Halvex",
-                                             {{"RoomTitleLabel_Text", "Salle"},
-                                              {"RoomTitleLabel_Text", "Salon"}, // a repeated key is sent as is
-                                              {"EjectUserButton_Label", ""}}});
+    services.resources().setBundle("fr_FR",
+                                   {"Halvex",
+                                    {{"RoomTitleLabel_Text", "Salle"},
+                                     {"RoomTitleLabel_Text", "Salon"}, // a repeated key is sent as is
+                                     {"EjectUserButton_Label", ""}}});
     for (ObjectEncoding encoding : {ObjectEncoding::Amf3, ObjectEncoding::Amf0}) {
         SCOPED_TRACE(encoding == ObjectEncoding::Amf3 ? "AMF3" : "AMF0");
         const Answer a = call(ResourcesGateway::GET_LOCALE_RESOURCES, {Value::null(), "fr_FR"}, encoding);

@@ -54,9 +54,10 @@ TEST_F(UploadTest, StoresFilesAndVideosOfTheTicketsRoom) {
     EXPECT_EQ(qt.status, 200) << qt.body.toStdString();
 
     // A video goes to the videos, by its ending.
-    EXPECT_EQ(upload({{"Filename", {}, "talk.flv"}, {"ticket", {}, "lobby"}, {"Filedata", "talk.flv", "FLV\x01"}})
-                  .status,
-              200);
+    EXPECT_EQ(
+        upload({{"Filename", {}, "talk.flv"}, {"ticket", {}, "lobby"}, {"Filedata", "talk.flv", "FLV\x01"}})
+            .status,
+        200);
 
     const RoomAssets* room = services.assets().room("lobby");
     ASSERT_NE(room, nullptr);
@@ -98,7 +99,7 @@ TEST_F(UploadTest, ClientFileNamesStayInsideTheRoomsFolder) {
     }
     // Served back under the stored name only.
     EXPECT_EQ(get(QUrl(services.fileUrl("lobby", "passwd"))).status, 200);
-    EXPECT_EQ(get(QUrl(services.publicBase() + "/Assets/ByName/lobby/../lobby/passwd")).status, 404);
+    EXPECT_EQ(get(QUrl(services.publicBase() + "/Assets/ByName/other/..%2Flobby%2Fpasswd")).status, 404);
     EXPECT_EQ(get(QUrl(services.publicBase() + "/Assets/ByName/lobby%2Fpasswd")).status, 404);
 }
 
@@ -113,13 +114,16 @@ TEST_F(UploadTest, RefusedUploadsStoreNothing) {
         {"no ticket", kFormType, form({{"Filedata", "a.txt", "x"}}), 400},
         {"empty ticket", kFormType, form({{"ticket", {}, ""}, {"Filedata", "a.txt", "x"}}), 400},
         {"no file", kFormType, form({{"ticket", {}, "lobby"}}), 400},
-        {"file too large", kFormType, form({{"ticket", {}, "lobby"}, {"Filedata", "a.txt", QByteArray(17, 'x')}}),
-         413},
+        {"file too large", kFormType,
+         form({{"ticket", {}, "lobby"}, {"Filedata", "a.txt", QByteArray(17, 'x')}}), 413},
         {"not multipart", "application/x-www-form-urlencoded", "ticket=lobby", 415},
         {"no boundary", "multipart/form-data", form({{"ticket", {}, "lobby"}}), 400},
-        {"cut short", kFormType, form({{"ticket", {}, "lobby"}, {"Filedata", "a.txt", "x"}}).chopped(30), 400},
+        {"cut short", kFormType, form({{"ticket", {}, "lobby"}, {"Filedata", "a.txt", "x"}}).chopped(30),
+         400},
         {"not form-data", kFormType,
-         "--" + kBoundary + "\r\nContent-Disposition: attachment; name=\"x\"\r\n\r\nx\r\n--" + kBoundary + "--", 400},
+         "--" + kBoundary + "\r\nContent-Disposition: attachment; name=\"x\"\r\n\r\nx\r\n--" + kBoundary +
+             "--",
+         400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,7 +35,8 @@ TEST_F(RoomTablesTest, EachChangeIsOneEventWithItsNullPattern) {
         Value id, key;
         bool valueNull;
     };
-    const Case expected[] = {{"1", Value::null(), false}, {"1", "Message", false}, {"1", Value::null(), true}};
+    const Case expected[] = {
+        {"1", Value::null(), false}, {"1", "Message", false}, {"1", Value::null(), true}};
     for (int i = 0; i < 3; ++i) {
         const Value r = events[i].toRecord();
         SCOPED_TRACE(r.toDebugString().toStdString());
@@ -49,7 +50,8 @@ TEST_F(RoomTablesTest, EachChangeIsOneEventWithItsNullPattern) {
     // The added row is the whole row, ID first; the update carries the new value alone.
     EXPECT_EQ(events[0].value.keys(),
               QStringList({"ID", "Name", "Time", "Message", "ChatChannelID", "RoomMemberID"}));
-    EXPECT_EQ(events[1].toCallArgs(), (QList<Value>{events[1].eventId, "TextMessage", "1", "Message", "hello"}));
+    EXPECT_EQ(events[1].toCallArgs(),
+              (QList<Value>{events[1].eventId, "TextMessage", "1", "Message", "hello"}));
 }
 
 TEST_F(RoomTablesTest, RefusesWhatTheSchemaDoesNotAllowAndChangesNothing) {
@@ -59,9 +61,18 @@ TEST_F(RoomTablesTest, RefusesWhatTheSchemaDoesNotAllowAndChangesNothing) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"unknown field", [&] { tables.add(table::Asset, {{"Colour", 1}, {"RoomID", room}}); }},
-        {"text for an int", [&] { tables.add(table::Cursor, {{"X", "left"}}); }},
-        {"missing parent", [&] { tables.add(table::Speaker, {{"SpeakersQueueID", 4}}); }},
+        {"unknown field",
+         [&] {
+             tables.add(table::Asset, {{"Colour", 1}, {"RoomID", room}});
+         }},
+        {"text for an int",
+         [&] {
+             tables.add(table::Cursor, {{"X", "left"}});
+         }},
+        {"missing parent",
+         [&] {
+             tables.add(table::Speaker, {{"SpeakersQueueID", 4}});
+         }},
         {"missing row", [&] { tables.update(table::RoomMember, 99, "Name", "x"); }},
         {"null value", [&] { tables.update(table::RoomMember, member, "Name", Value::null()); }},
         {"key to nowhere", [&] { tables.update(table::RoomMember, member, "RoomID", 7); }},
@@ -86,7 +97,8 @@ TEST_F(RoomTablesTest, RemovingARowTakesItsChildrenFirstAndKeepsChatLines) {
     QStringList order;
     for (const RowEvent& e : tables.takeChanges())
         order.append(QStringLiteral("%1 %2%3").arg(tableName(e.table)).arg(int(e.kind)).arg(e.key));
-    EXPECT_EQ(order, QStringList({"TextMessage 3RoomMemberID", "Mic 2", "Group_RoomMember 2", "RoomMember 2"}));
+    EXPECT_EQ(order,
+              QStringList({"TextMessage 3RoomMemberID", "Mic 2", "Group_RoomMember 2", "RoomMember 2"}));
     EXPECT_EQ(tables.row(table::TextMessage, line)["RoomMemberID"], Value(0));
     EXPECT_EQ(tables.row(table::TextMessage, line)["Message"], Value("bye"));
     // The group link's key is held as text and still found.
@@ -98,7 +110,8 @@ TEST_F(RoomTablesTest, KeyFrameRebuildsAnyReplicaParentsFirst) {
     const int queue = tables.add(table::SpeakersQueue, {{"ChatChannelID", channel}, {"FMSStreamID", stream}});
     const int other = tables.add(table::RoomMember, {{"Name", "Bob"}, {"RoomID", room}});
     tables.add(table::Speaker, {{"SpeakersQueueID", queue}, {"RoomMemberID", other}});
-    tables.add(table::Speaker, {{"SpeakersQueueID", queue}, {"RoomMemberID", member}, {"SpeakerPosition", 1}});
+    tables.add(table::Speaker,
+               {{"SpeakersQueueID", queue}, {"RoomMemberID", member}, {"SpeakerPosition", 1}});
     tables.remove(table::RoomMember, other);
 
     QList<Value> records;

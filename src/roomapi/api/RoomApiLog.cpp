@@ -1,0 +1,5 @@
+#include "roomapi/api/RoomApiLog.h"
+
+namespace roomapi {
+Q_LOGGING_CATEGORY(lcRoomApi, "halvex.roomapi")
+} // namespace roomapi

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "standin/media/RoomConfig.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace standin::media::testing {
+
+// Many members in one room, each sending chat lines, on loopback: the server runs on a thread of
+// its own (so that its CPU time is its own), the members on the caller's event loop. At the end
+// every member's replica is compared with the server's tables.
+struct LoadRun {
+    struct Options {
+        int clients = 200;
+        int linesPerClient = 5;
+        int lineIntervalMs = 1000; // each member's pace; members start at spread offsets
+        int joinConcurrency = 50;  // connects in flight at once
+        int limitMs = 50'000;      // the whole run
+    };
+    struct Result {
+        bool completed = false;
+        QString failure;
+        int joined = 0;
+        double joinMsAverage = 0;
+        double joinMsMax = 0;
+        double joinAllMs = 0; // from the first connect to the last key frame
+        qint64 linesSent = 0;
+        qint64 deliveries = 0; // chat lines received by members
+        qint64 deliveriesExpected = 0;
+        double latencyP50Ms = 0;
+        double latencyP99Ms = 0;
+        double latencyMaxMs = 0;
+        double chatPhaseMs = 0;
+        double serverCpuMs = 0;    // server thread, chat phase
+        double serverCpuShare = 0; // of one core, chat phase
+        int replicasDiffering = 0;
+        QStringList firstDifferences;
+        int serverLines = 0;
+    };
+
+    static Result run(const Options& options);
+};
+
+} // namespace standin::media::testing

@@ -1,0 +1,31 @@
+// 200 members in one room, each sending chat lines, on loopback: every line reaches every member
+// and every replica ends as the server's tables. The figures are printed for the record; speed is
+// measured in bench/standin.
+#include "standin/media/testing/LoadRun.h"
+
+#include <gtest/gtest.h>
+
+namespace standin::media::testing {
+namespace {
+
+TEST(MediaStandinLoad, TwoHundredMembersChatAndEveryReplicaEndsAsTheServersTables) {
+    LoadRun::Options o;
+    o.clients = 200;
+    o.linesPerClient = 5;
+    const LoadRun::Result r = LoadRun::run(o);
+    ASSERT_TRUE(r.completed) << r.failure.toStdString();
+    EXPECT_EQ(r.joined, 200);
+    EXPECT_EQ(r.linesSent, 1000);
+    EXPECT_EQ(r.deliveries, r.deliveriesExpected);
+    EXPECT_EQ(r.serverLines, 1000);
+    EXPECT_EQ(r.replicasDiffering, 0) << r.firstDifferences.join(QStringLiteral("\n")).toStdString();
+    std::printf("load: %d members joined in %.0f ms (each %.1f ms on average, %.1f at most); %lld lines, "
+                "%lld deliveries; fan-out latency p50 %.1f ms, p99 %.1f ms, max %.1f ms; server CPU %.0f ms "
+                "in %.0f ms of chat (%.0f%% of a core)\n",
+                r.joined, r.joinAllMs, r.joinMsAverage, r.joinMsMax, (long long)r.linesSent,
+                (long long)r.deliveries, r.latencyP50Ms, r.latencyP99Ms, r.latencyMaxMs, r.serverCpuMs,
+                r.chatPhaseMs, 100 * r.serverCpuShare);
+}
+
+} // namespace
+} // namespace standin::media::testing
