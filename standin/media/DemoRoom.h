@@ -38,6 +38,8 @@ public:
     ~DemoRoom() override;
 
     void start();
+    // The members stay as they are; nobody acts any more.
+    void stop() { m_tick.stop(); }
     QList<SimulatedMember*> present() const;
     SimulatedMember* host() const { return m_host.get(); }
 

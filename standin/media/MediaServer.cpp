@@ -140,16 +140,19 @@ void MediaServer::onConnected(ServerClient& client) {
     Session* s = session(client);
     if (!s || s->kind != Kind::Room)
         return;
+    // Copies: ending the old connections below changes the session table.
+    Room* room = s->room;
+    const Identity who = s->who;
     // The same person again (a reconnect the server has not yet seen the end of): the old
     // connection makes way.
-    for (Member* old : s->room->sameIdentity(s->who)) {
+    for (Member* old : room->sameIdentity(who)) {
         QPointer<ServerClient> oldClient = old->client;
         if (oldClient) {
-            s->room->leave(*oldClient);
+            room->leave(*oldClient);
             oldClient->disconnect();
         }
     }
-    s->room->join(client, s->who, m_script.join);
+    room->join(client, who, m_script.join);
 }
 
 void MediaServer::onDisconnect(ServerClient& client) {

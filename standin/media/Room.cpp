@@ -143,21 +143,23 @@ void Room::join(ServerClient& client, const Identity& who, const JoinSteps& step
     m->client = &client;
     m->clientKey = &client;
     m->who = who;
-    Member& added = *m;
     m_members.emplace(memberId, std::move(m));
     m_byClient.insert(&client, memberId);
     flush(); // the others see the newcomer; it gets its rows with the key frame
 
-    if (steps.whoAmI)
-        client.call(QStringLiteral("WhoAmI"), std::nullopt, {memberId});
-    if (steps.timeStamp)
-        client.call(QStringLiteral("TimeStamp"), std::nullopt, {now()});
-    if (steps.keyFrame) {
-        client.call(QStringLiteral("UpdateEventBulk"), std::nullopt, {Value::array(keyFrameFor(memberId))});
-        added.replicating = true;
+    // Looked up again after each send: a connection that fails while sent to leaves at once.
+    QPointer<ServerClient> to = &client;
+    if (steps.whoAmI && to)
+        to->call(QStringLiteral("WhoAmI"), std::nullopt, {memberId});
+    if (steps.timeStamp && to)
+        to->call(QStringLiteral("TimeStamp"), std::nullopt, {now()});
+    if (steps.keyFrame && to && memberById(memberId)) {
+        to->call(QStringLiteral("UpdateEventBulk"), std::nullopt, {Value::array(keyFrameFor(memberId))});
+        if (Member* joined = memberById(memberId))
+            joined->replicating = true;
     }
-    if (m_config.askForDevicesOnJoin)
-        command(added, QStringLiteral("SendMicAndCamList"));
+    if (Member* joined = memberById(memberId); joined && m_config.askForDevicesOnJoin)
+        command(*joined, QStringLiteral("SendMicAndCamList"));
     flush();
 }
 
@@ -234,37 +236,51 @@ void Room::send(Member& m, const QList<RowEvent>& events, const QList<Value>& sh
 }
 
 void Room::flush() {
-    if (m_flushing)
+    // A member whose connection fails while it is sent to leaves at once, and its departure is
+    // more to send: it is taken in another round, never in the middle of this one.
+    if (m_flushing) {
+        m_flushAgain = true;
         return;
-    m_flushing = true;
-    const QList<RowEvent> events = m_tables.takeChanges();
-    if (!events.isEmpty()) {
-        // What every member but the row's owner sees, made once.
-        QList<Value> shared;
-        QList<Value> sharedArgs;
-        if (events.size() == 1) {
-            const Value r = recordFor(events[0], -1);
-            sharedArgs = {r["EventID"], r["TableName"], r["ID"], r["Key"], r["Value"]};
-        } else {
-            for (const RowEvent& e : events)
-                shared.append(recordFor(e, -1));
-        }
-        for (auto& [id, m] : m_members)
-            if (m->replicating)
-                send(*m, events, shared, sharedArgs);
-        appendToRecording(events);
     }
-    for (auto& [id, m] : m_members) {
-        if (m->commands.isEmpty() || !m->client)
-            continue;
-        QList<Value> list;
-        for (const QString& type : std::as_const(m->commands))
-            list.append(Value::object({{"Type", type}}));
-        m->commands.clear();
-        if (list.size() == 1)
-            m->client->call(QStringLiteral("RunCommand"), std::nullopt, {list[0]});
-        else
-            m->client->call(QStringLiteral("RunCommands"), std::nullopt, {Value::array(list)});
+    m_flushing = true;
+    for (int round = 0; round < kMaxFlushRounds; ++round) {
+        m_flushAgain = false;
+        const QList<RowEvent> events = m_tables.takeChanges();
+        QList<int> ids;
+        for (const auto& [id, m] : m_members)
+            ids.append(id);
+        if (!events.isEmpty()) {
+            // What every member but the row's owner sees, made once.
+            QList<Value> shared;
+            QList<Value> sharedArgs;
+            if (events.size() == 1) {
+                const Value r = recordFor(events[0], -1);
+                sharedArgs = {r["EventID"], r["TableName"], r["ID"], r["Key"], r["Value"]};
+            } else {
+                for (const RowEvent& e : events)
+                    shared.append(recordFor(e, -1));
+            }
+            for (int id : ids)
+                if (Member* m = memberById(id); m && m->replicating)
+                    send(*m, events, shared, sharedArgs);
+            appendToRecording(events);
+        }
+        for (int id : ids) {
+            Member* m = memberById(id);
+            if (!m || m->commands.isEmpty() || !m->client)
+                continue;
+            QList<Value> list;
+            for (const QString& type : std::as_const(m->commands))
+                list.append(Value::object({{"Type", type}}));
+            m->commands.clear();
+            QPointer<ServerClient> client = m->client;
+            if (list.size() == 1)
+                client->call(QStringLiteral("RunCommand"), std::nullopt, {list[0]});
+            else
+                client->call(QStringLiteral("RunCommands"), std::nullopt, {Value::array(list)});
+        }
+        if (!m_flushAgain && !m_tables.hasChanges())
+            break;
     }
     m_flushing = false;
 }

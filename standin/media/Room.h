@@ -178,7 +178,9 @@ private:
         bool truncated = false;
     };
     std::vector<RecordingLog> m_recordings;
+    static constexpr int kMaxFlushRounds = 16;
     bool m_flushing = false;
+    bool m_flushAgain = false;
 };
 
 } // namespace standin::media

@@ -69,7 +69,7 @@ void IncomingAPI::UpdateEventBulk(const Value& events) {
             UpdateEvent(record["EventID"].toInt(), record["TableName"].toString(), id, key, value);
         } catch (...) {
             // The rest of the bulk is not applied, and it counts as no key frame.
-            qCDebug(lcRoomApi).noquote() << "IncomingAPI.UpdateEventBulk(): record" << i << "of"
+            qCInfo(lcRoomApi).noquote() << "IncomingAPI.UpdateEventBulk(): record" << i << "of"
                                          << records.size() << "failed:"
                                          << platform::describeError(std::current_exception());
             throw;

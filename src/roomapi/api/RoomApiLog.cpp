@@ -1,5 +1,5 @@
 #include "roomapi/api/RoomApiLog.h"
 
 namespace roomapi {
-Q_LOGGING_CATEGORY(lcRoomApi, "halvex.roomapi")
+Q_LOGGING_CATEGORY(lcRoomApi, "halvex.roomapi", QtInfoMsg)
 } // namespace roomapi

@@ -12,6 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace roomapitest {
 
 // One login event as a listener saw it, with what the room API looked like at that moment.

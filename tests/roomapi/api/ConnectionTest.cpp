@@ -185,7 +185,10 @@ TEST_F(ApiTest, FirstFailureRetriesOverRtmptTenMillisecondsLater) {
     EXPECT_EQ(api->State(), HalvexAPI::CONNECTED);
     pump();
     EXPECT_EQ(retry.tcUrl, QStringLiteral("rtmpt://media.test/Production/lobby"));
-    EXPECT_EQ(retry.args[0].members(), server.attempts()[0].args.value(0).members());
+    // The same arguments (the first attempt never got as far as sending them).
+    ASSERT_EQ(retry.args.size(), 1);
+    EXPECT_EQ(retry.args[0]["ScreenName"], Value("Ann"));
+    EXPECT_EQ(retry.args[0]["Role"], Value(2));
     EXPECT_EQ(retry.args[0]["SessionID"], Value("SID"));
     ASSERT_EQ(types(), QStringList{LoginEvent::LOGIN_SUCCESS});
     EXPECT_TRUE(api->ConnectedWithRTMPT());
@@ -277,9 +280,10 @@ TEST_F(ApiTest, LossResetsStateBeforeListenersHear) {
     EXPECT_FALSE(closed.keyFrameLoaded);
     EXPECT_EQ(api->Room()->Me(), nullptr);
     EXPECT_FALSE(api->Connected());
-    // State, Connected, the member, then the database (the tables' derived rows, then the flag).
-    ASSERT_GE(changes.names.size(), 4);
-    EXPECT_EQ(changes.names.mid(0, 4), (QStringList{"State", "Connected", "RoomMemberID", "Me"}));
+    // State, Connected, the member (the database lets go of Me as it hears of it), then the
+    // database's rows and last its flag.
+    ASSERT_GE(changes.names.size(), 5);
+    EXPECT_EQ(changes.names.mid(0, 4), (QStringList{"State", "Connected", "Me", "RoomMemberID"}));
     EXPECT_EQ(changes.names.back(), QStringLiteral("KeyFrameLoaded"));
     // The last connect and the room name stay for Reconnect.
     EXPECT_EQ(api->RoomName(), QStringLiteral("lobby"));

@@ -105,8 +105,14 @@ private:
             m_server.m_calls.push_back({c.name, c.args, m.type == quint8(MessageType::CommandAmf3)});
             if (c.name == QLatin1String("createStream"))
                 m_session.send(encodeCommand(Command{QStringLiteral("_result"), c.transactionId, Value::null(),
-                                                     {1.0}},
+                                                     {double(m_nextStream++)}},
                                              m_encoding));
+            else if (c.transactionId != 0 && m_server.callAnswers.contains(c.name)) {
+                const auto& [ok, value] = m_server.callAnswers[c.name];
+                m_session.send(encodeCommand(Command{ok ? QStringLiteral("_result") : QStringLiteral("_error"),
+                                                     c.transactionId, Value::null(), {value}},
+                                             m_encoding));
+            }
         }
     }
     void answerConnect(const Command& c) {
@@ -138,6 +144,7 @@ private:
     bool m_open = false;
     bool m_done = false;
     double m_nextTid = 1;
+    int m_nextStream = 1;
     std::map<double, std::function<void(bool, const Value&)>> m_answers;
 };
 

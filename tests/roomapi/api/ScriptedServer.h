@@ -4,6 +4,7 @@
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/protocol/CommandMessage.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <deque>
@@ -48,6 +49,8 @@ public:
 
     // The answers of the next attempts, in order; Accept once they run out.
     std::deque<Answer> answers;
+    // How client calls that want an answer are answered, by name: _result (true) or _error.
+    QHash<QString, std::pair<bool, Value>> callAnswers;
 
     const std::vector<Attempt>& attempts() const { return m_attempts; }
     // The calls of every accepted link, in order.

@@ -1,5 +1,6 @@
 // Streams: the speaker's stream relayed with its data messages, the video-asset application's
 // recorded files with seek, and an independent player (the ffmpeg tool) on a demo speaker.
+#include "standin/media/DemoRoom.h"
 #include "standin/media/MediaFiles.h"
 #include "standin/media/SimulatedMember.h"
 #include "standin/media/testing/MediaStandin.h"
@@ -195,6 +196,36 @@ TEST(MediaStandinDemo, AnIndependentPlayerPlaysASimulatedSpeaker) {
     // It was a member while it played, as a participant.
     ASSERT_FALSE(standin.connects().isEmpty());
     EXPECT_EQ(standin.connects().last().args.value(0)["ScreenName"], Value("ffmpeg"));
+}
+
+TEST(MediaStandinDemo, TheDemoRoomIsLiveAtOnce) {
+    MediaStandin standin;
+    DemoRoom::Options o;
+    o.room = QStringLiteral("lobby");
+    o.tickMs = 50;
+    o.cacheFolder = MediaFiles::ffmpegAvailable() ? MediaFiles::cacheFolder() : QString();
+    DemoRoom demo(standin.server(), o);
+    demo.start();
+    Room* room = standin.room("lobby");
+    ASSERT_NE(room, nullptr);
+    const auto rows = [&](int t) { return int(room->tables().rows(t).size()); };
+    ASSERT_TRUE(waitFor([&] {
+        return rows(table::RoomMember) >= 4 && rows(table::TextMessage) >= 2 && rows(table::Speaker) >= 1;
+    }));
+    if (!o.cacheFolder.isEmpty()) {
+        const QString stream = room->streamNames().first();
+        EXPECT_TRUE(waitFor([&] { return standin.server().rtmp().streams().isPublished(stream); }));
+    }
+    // Someone who walks in finds the room as it is.
+    RoomClient visitor;
+    visitor.connectAnonymous(MediaStandin::roomAppUrl() + QStringLiteral("lobby"), QStringLiteral("Visitor"));
+    ASSERT_TRUE(visitor.waitJoined());
+    EXPECT_GE(visitor.replica().rows("RoomMember").size(), 5u);
+    EXPECT_EQ(visitor.replica().errors(), QStringList());
+    demo.stop();
+    EXPECT_TRUE(waitFor([&] {
+        return visitor.replica().differences(standin.expectedReplica("lobby", visitor.memberId())).isEmpty();
+    }));
 }
 
 } // namespace
