@@ -12,6 +12,7 @@ TEST(MediaStandinLoad, TwoHundredMembersChatAndEveryReplicaEndsAsTheServersTable
     LoadRun::Options o;
     o.clients = 200;
     o.linesPerClient = 5;
+    o.limitMs = 80'000; // a Debug build needs most of it; an optimised one about 8 s
     const LoadRun::Result r = LoadRun::run(o);
     ASSERT_TRUE(r.completed) << r.failure.toStdString();
     EXPECT_EQ(r.joined, 200);

@@ -1,0 +1,142 @@
+// The time from ConnectAnonymous to KeyFrameLoaded against the stand-in on loopback, for rooms of
+// 10, 1,000 and 5,000 members: over RTMP, over RTMPT given directly, and over RTMPT after the RTMP
+// port turned out closed (the app's fall-back, with its 10 ms wait). Each iteration is a fresh room
+// API that joins, is timed to its key frame, then disconnects.
+#include "standin/media/testing/MediaStandin.h"
+
+#include "roomapi/api/HalvexAPI.h"
+#include "standin/media/TableSchema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+using standin::media::testing::MediaStandin;
+namespace table = standin::media::table;
+
+enum Transport { Rtmp, Rtmpt, RtmptFallback };
+
+// One stand-in per room size, its room filled with members that are rows only (no connections);
+// dropped before the application object goes.
+std::map<int, std::unique_ptr<MediaStandin>> g_standins;
+
+MediaStandin& standinWith(int members) {
+    auto& slot = g_standins[members];
+    if (slot)
+        return *slot;
+    MediaStandin::Options o;
+    o.rooms.maxMembersPerRoom = members + 10;
+    o.rooms.askForDevicesOnJoin = false;
+    slot = std::make_unique<MediaStandin>(o);
+    standin::media::Room* room = slot->server().openRoom(QStringLiteral("lobby"));
+    auto& tables = room->tables();
+    const int roomId = tables.rows(table::Room).begin()->first;
+    auto group = tables.rows(table::Group).begin();
+    std::advance(group, 2); // participants
+    const int channel = tables.rows(table::ChatChannel).begin()->first;
+    for (int i = 1; i < members; ++i) { // the joining member makes the last
+        const int id = tables.add(table::RoomMember, {{"Name", QStringLiteral("Member %1").arg(i)},
+                                                      {"RoomPosition", 1000 + i},
+                                                      {"RoomStatus", "Occupied"},
+                                                      {"Type", "Participant"},
+                                                      {"Volume", 50},
+                                                      {"RoomID", roomId}});
+        tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", id}});
+        tables.add(table::RoomMember_ChatChannel,
+                   {{"RoomMemberID", id}, {"ChatChannelID", channel}, {"Type", "Member"}});
+    }
+    tables.takeChanges(); // nobody is there to be told
+    return *slot;
+}
+
+// Runs the event loop until `done` holds, woken by `signal`; false at the limit.
+template <class Sender, class Signal>
+bool waitSignal(Sender* sender, Signal signal, const std::function<bool()>& done, int limitMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+void BM_ConnectToKeyFrame(benchmark::State& state) {
+    const int members = int(state.range(0));
+    const auto transport = Transport(state.range(1));
+    MediaStandin& standin = standinWith(members);
+    standin.blockRtmp(transport == RtmptFallback);
+    const QString address = transport == Rtmpt ? MediaStandin::rtmptRoomAppUrl() : MediaStandin::roomAppUrl();
+    standin::media::Room* room = standin.room(QStringLiteral("lobby"));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        // The last member must have left (a tunnel's end takes the server a moment to see).
+        standin::media::testing::waitFor([&] { return room->members().isEmpty(); }, 10'000);
+        roomapi::HalvexAPI api;
+        api.setConnString(address);
+        QElapsedTimer timer;
+        timer.start();
+        api.ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Bench"));
+        const bool loaded = waitSignal(api.Room(), &roomapi::RoomState::KeyFrameLoadedChanged,
+                                       [&] { return api.Room()->KeyFrameLoaded(); }, 60'000);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const bool rtmpt = api.NetConn() && api.NetConn()->transportKind() == QLatin1String("rtmpt");
+        const char* error = !loaded ? "no key frame"
+                            : api.Room()->RoomMemberList()->count() != members ? "not the whole room"
+                            : (transport != Rtmp) != rtmpt ? "not over the transport asked for"
+                            : (transport == RtmptFallback) != api.ConnectedWithRTMPT() ? "no fall-back"
+                                                                                        : nullptr;
+        if (error) {
+            qWarning() << error << api.Room()->RoomMemberList()->count() << room->members().size();
+            for (const auto& c : standin.connects()) qWarning() << c.clientId << c.app << c.args.value(0)["ScreenName"].toString();
+            for (auto* m : room->members()) qWarning() << m->id << m->who.screenName;
+            state.SkipWithError(error);
+            api.Disconnect();
+            return;
+        }
+        rows = 0;
+        for (const QString& name : roomapi::RoomState::TopDownTableList())
+            rows += api.Room()->GetCollection(name)->count();
+        api.Disconnect();
+        waitSignal(&api, &roomapi::HalvexAPI::ConnectedChanged, [&] { return !api.Connected(); }, 5000);
+        // Let the server see the member leave before the next one joins.
+        standin::media::testing::runFor(20);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["members"] = members;
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int transport : {Rtmp, Rtmpt, RtmptFallback})
+        for (int members : {10, 1000, 5000})
+            b->Args({members, transport});
+}
+
+BENCHMARK(BM_ConnectToKeyFrame)
+    ->Apply(sizes)
+    ->ArgNames({"members", "transport"})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // The room API's and the server's traces would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("halvex.*.debug=false\nhalvex.*.info=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_standins.clear();
+    return 0;
+}
