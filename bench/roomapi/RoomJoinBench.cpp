@@ -13,7 +13,6 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 
@@ -22,14 +21,18 @@ namespace table = standin::media::table;
 
 enum Transport { Rtmp, Rtmpt, RtmptFallback };
 
-// One stand-in per room size, its room filled with members that are rows only (no connections);
-// dropped before the application object goes.
-std::map<int, std::unique_ptr<MediaStandin>> g_standins;
+// The stand-in of the room size being measured (one at a time: each points the media host's
+// address at itself), its room filled with members that are rows only (no connections); dropped
+// before the application object goes.
+std::unique_ptr<MediaStandin> g_standin;
+int g_standinMembers = 0;
 
 MediaStandin& standinWith(int members) {
-    auto& slot = g_standins[members];
-    if (slot)
+    auto& slot = g_standin;
+    if (slot && g_standinMembers == members)
         return *slot;
+    slot.reset();
+    g_standinMembers = members;
     MediaStandin::Options o;
     o.rooms.maxMembersPerRoom = members + 10;
     o.rooms.askForDevicesOnJoin = false;
@@ -79,27 +82,35 @@ void BM_ConnectToKeyFrame(benchmark::State& state) {
     standin::media::Room* room = standin.room(QStringLiteral("lobby"));
     qint64 rows = 0;
     for (auto _ : state) {
-        // The last member must have left (a tunnel's end takes the server a moment to see).
-        standin::media::testing::waitFor([&] { return room->members().isEmpty(); }, 10'000);
+        // The last member must have left. A client closing an RTMPT tunnel is not seen by the
+        // server until the tunnel's idle time-out, so the server ends what is left itself.
+        standin.dropAll();
+        if (!standin::media::testing::waitFor([&] { return room->members().isEmpty(); }, 10'000)) {
+            state.SkipWithError("the last member did not leave");
+            return;
+        }
         roomapi::HalvexAPI api;
         api.setConnString(address);
         QElapsedTimer timer;
         timer.start();
         api.ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Bench"));
-        const bool loaded = waitSignal(api.Room(), &roomapi::RoomState::KeyFrameLoadedChanged,
-                                       [&] { return api.Room()->KeyFrameLoaded(); }, 60'000);
+        const bool loaded = waitSignal(
+            api.Room(), &roomapi::RoomState::KeyFrameLoadedChanged,
+            [&] { return api.Room()->KeyFrameLoaded(); }, 60'000);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         const bool rtmpt = api.NetConn() && api.NetConn()->transportKind() == QLatin1String("rtmpt");
-        const char* error = !loaded ? "no key frame"
+        const char* error = !loaded                                            ? "no key frame"
                             : api.Room()->RoomMemberList()->count() != members ? "not the whole room"
                             : (transport != Rtmp) != rtmpt ? "not over the transport asked for"
                             : (transport == RtmptFallback) != api.ConnectedWithRTMPT() ? "no fall-back"
-                                                                                        : nullptr;
+                                                                                       : nullptr;
         if (error) {
-            qWarning() << error << api.Room()->RoomMemberList()->count() << room->members().size();
-            for (const auto& c : standin.connects()) qWarning() << c.clientId << c.app << c.args.value(0)["ScreenName"].toString();
-            for (auto* m : room->members()) qWarning() << m->id << m->who.screenName;
-            state.SkipWithError(error);
+            state.SkipWithError(QStringLiteral("%1 (%2 members, the server has %3 rows)")
+                                    .arg(QLatin1String(error))
+                                    .arg(api.Room()->RoomMemberList()->count())
+                                    .arg(room->tables().rows(table::RoomMember).size())
+                                    .toStdString()
+                                    .c_str());
             api.Disconnect();
             return;
         }
@@ -107,7 +118,8 @@ void BM_ConnectToKeyFrame(benchmark::State& state) {
         for (const QString& name : roomapi::RoomState::TopDownTableList())
             rows += api.Room()->GetCollection(name)->count();
         api.Disconnect();
-        waitSignal(&api, &roomapi::HalvexAPI::ConnectedChanged, [&] { return !api.Connected(); }, 5000);
+        waitSignal(
+            &api, &roomapi::HalvexAPI::ConnectedChanged, [&] { return !api.Connected(); }, 5000);
         // Let the server see the member leave before the next one joins.
         standin::media::testing::runFor(20);
     }
@@ -116,8 +128,8 @@ void BM_ConnectToKeyFrame(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int transport : {Rtmp, Rtmpt, RtmptFallback})
-        for (int members : {10, 1000, 5000})
+    for (int members : {10, 1000, 5000})
+        for (int transport : {Rtmp, Rtmpt, RtmptFallback})
             b->Args({members, transport});
 }
 
@@ -133,10 +145,11 @@ BENCHMARK(BM_ConnectToKeyFrame)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The room API's and the server's traces would drown the figures.
-    QLoggingCategory::setFilterRules(QStringLiteral("halvex.*.debug=false\nhalvex.*.info=false"));
+    if (qEnvironmentVariableIsEmpty("BENCH_TRACE"))
+        QLoggingCategory::setFilterRules(QStringLiteral("halvex.*.debug=false\nhalvex.*.info=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_standins.clear();
+    g_standin.reset();
     return 0;
 }

@@ -39,8 +39,13 @@ Room::Room(platform::rtmp::Server& server, const RoomConfig& config, QString nam
     : QObject(parent), m_server(server), m_config(config), m_name(std::move(name)), m_index(index),
       m_tables([this] { return now(); }), m_grantTimer(0, true) {
     m_grantTimer.onTimeout([this] {
-        // The last speaker did not stop in time: the new one is told all the same.
+        // The last speaker did not stop in time: the floor is taken from them and the new one told.
         m_grantWaiting = false;
+        const Value queue = m_tables.row(table::SpeakersQueue, defaultQueueId());
+        const QString stream =
+            m_tables.row(table::FMSStream, queue["FMSStreamID"].toInt())["Name"].toString();
+        if (const auto* live = m_server.streams().find(stream); live && live->publisher)
+            live->publisher->endPublishing(stream);
         if (Member* m = memberById(m_granted))
             command(*m, QStringLiteral("Publish"));
         flush();

@@ -7,7 +7,8 @@ namespace integration {
 using roomapi::LoginEvent;
 
 LoginLog::LoginLog(roomapi::HalvexAPI& api) : m_api(api) {
-    for (const QString& type : {LoginEvent::LOGIN_SUCCESS, LoginEvent::LOGIN_FAIL, LoginEvent::CONNECTION_CLOSED})
+    for (const QString& type :
+         {LoginEvent::LOGIN_SUCCESS, LoginEvent::LOGIN_FAIL, LoginEvent::CONNECTION_CLOSED})
         api.addEventListener(type, {this, "login"}, [this](platform::Event& e) {
             auto& login = static_cast<LoginEvent&>(e);
             seen.push_back({login.type, login.IsPlayback, login.code(), m_api.State(), m_api.RoomMemberID(),
@@ -64,7 +65,10 @@ QStringList RoomApiTest::databaseDifferences() {
         const roomapi::EntityCollection* ours = api->Room()->GetCollection(table);
         const auto rows = expected.rows(table);
         if (std::size_t(ours->count()) != rows.size())
-            out.append(QStringLiteral("%1: %2 rows, the server has %3").arg(table).arg(ours->count()).arg(rows.size()));
+            out.append(QStringLiteral("%1: %2 rows, the server has %3")
+                           .arg(table)
+                           .arg(ours->count())
+                           .arg(rows.size()));
         for (const auto& [id, row] : rows) {
             const roomapi::EntityBase* entity = ours->GetEntityByID(id);
             if (!entity) {
@@ -74,8 +78,9 @@ QStringList RoomApiTest::databaseDifferences() {
             for (const auto& [field, value] : row.members()) {
                 const Value mine = entity->field(field);
                 // The row converts to its declared types; compare what the values say.
-                const bool same = value.isNullOrUndefined() ? mine.isNullOrUndefined() || mine.toString().isEmpty()
-                                                            : mine.toString() == value.toString();
+                const bool same = value.isNullOrUndefined()
+                                      ? mine.isNullOrUndefined() || mine.toString().isEmpty()
+                                      : mine.toString() == value.toString();
                 if (!same)
                     out.append(QStringLiteral("%1 %2 %3: %4, the server has %5")
                                    .arg(table)

@@ -34,8 +34,7 @@ void CommandServices::RunCommand(const Value& command) {
 }
 
 void CommandServices::RunCommands(const Value& commands) {
-    const QList<Value> list =
-        commands.isArray() ? commands.elements() : commands.externalBody().elements();
+    const QList<Value> list = commands.isArray() ? commands.elements() : commands.externalBody().elements();
     for (const Value& command : list)
         RunCommand(command);
 }

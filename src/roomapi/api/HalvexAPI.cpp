@@ -82,11 +82,13 @@ void HalvexAPI::setConnected(bool connected) {
 }
 
 void HalvexAPI::setConnectedWithRTMPT(bool rtmpt) {
-    writeProperty(this, m_connectedWithRTMPT, rtmpt, "ConnectedWithRTMPT", &HalvexAPI::ConnectedWithRTMPTChanged);
+    writeProperty(this, m_connectedWithRTMPT, rtmpt, "ConnectedWithRTMPT",
+                  &HalvexAPI::ConnectedWithRTMPTChanged);
 }
 
 void HalvexAPI::setConnectedPlayback(bool playback) {
-    writeProperty(this, m_connectedPlayback, playback, "ConnectedPlayback", &HalvexAPI::ConnectedPlaybackChanged);
+    writeProperty(this, m_connectedPlayback, playback, "ConnectedPlayback",
+                  &HalvexAPI::ConnectedPlaybackChanged);
 }
 
 void HalvexAPI::setRoomName(const QString& name) {

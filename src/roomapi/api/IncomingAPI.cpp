@@ -21,7 +21,8 @@ QList<Value> recordList(const Value& list, const char* operation) {
         return list.elements();
     if (const Value body = list.externalBody(); body.isArray())
         return body.elements();
-    throw platform::FormatError(QStringLiteral("%1 expects a list, not %2").arg(QLatin1String(operation), list.toString()));
+    throw platform::FormatError(
+        QStringLiteral("%1 expects a list, not %2").arg(QLatin1String(operation), list.toString()));
 }
 
 } // namespace
@@ -69,9 +70,9 @@ void IncomingAPI::UpdateEventBulk(const Value& events) {
             UpdateEvent(record["EventID"].toInt(), record["TableName"].toString(), id, key, value);
         } catch (...) {
             // The rest of the bulk is not applied, and it counts as no key frame.
-            qCInfo(lcRoomApi).noquote() << "IncomingAPI.UpdateEventBulk(): record" << i << "of"
-                                         << records.size() << "failed:"
-                                         << platform::describeError(std::current_exception());
+            qCInfo(lcRoomApi).noquote()
+                << "IncomingAPI.UpdateEventBulk(): record" << i << "of" << records.size()
+                << "failed:" << platform::describeError(std::current_exception());
             throw;
         }
     }
@@ -97,9 +98,9 @@ void IncomingAPI::onBWDone(int bandwidth) {
 
 bool IncomingAPI::hasOperation(const QString& name) const {
     static const QStringList names{
-        QStringLiteral("WhoAmI"),         QStringLiteral("TimeStamp"),  QStringLiteral("UpdateEvent"),
+        QStringLiteral("WhoAmI"),          QStringLiteral("TimeStamp"),  QStringLiteral("UpdateEvent"),
         QStringLiteral("UpdateEventBulk"), QStringLiteral("RunCommand"), QStringLiteral("RunCommands"),
-        QStringLiteral("onBWCheck"),      QStringLiteral("onBWDone"),   QStringLiteral("close")};
+        QStringLiteral("onBWCheck"),       QStringLiteral("onBWDone"),   QStringLiteral("close")};
     return names.contains(name);
 }
 

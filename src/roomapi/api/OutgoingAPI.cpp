@@ -17,7 +17,8 @@ const QString kShowAsset = QStringLiteral("ShowAsset");
 
 OutgoingAPI::OutgoingAPI(HalvexAPI& api) : m_api(api) {}
 
-void OutgoingAPI::send(const QString& name, const QList<Value>& args, const platform::rtmp::Responder& responder) {
+void OutgoingAPI::send(const QString& name, const QList<Value>& args,
+                       const platform::rtmp::Responder& responder) {
     // No connection after Disconnect: nothing goes out.
     if (platform::rtmp::NetConnection* connection = m_api.NetConn())
         connection->call(name, responder, args);
@@ -31,13 +32,15 @@ Value OutgoingAPI::deviceList(const QList<DeviceEntry>& devices) {
     QList<Value> list;
     list.reserve(devices.size());
     for (const DeviceEntry& d : devices)
-        list.append(Value::object({{QStringLiteral("Name"), text(d.Name)}, {QStringLiteral("Selected"), d.Selected}}));
+        list.append(Value::object(
+            {{QStringLiteral("Name"), text(d.Name)}, {QStringLiteral("Selected"), d.Selected}}));
     return Value::array(std::move(list));
 }
 
 void OutgoingAPI::EnterSpeakersQueue(int roomMemberID, int speakersQueueID, int position, int seconds) {
     if (!m_api.Connected())
-        throw platform::ArgumentError(QStringLiteral("Must be connected to Server before calling this method."));
+        throw platform::ArgumentError(
+            QStringLiteral("Must be connected to Server before calling this method."));
     send(QStringLiteral("AddSpeakerToQueue"),
          {roomMemberID, speakersQueueID, position, seconds == kNotGiven ? Value::null() : Value(seconds)});
 }
@@ -54,7 +57,8 @@ void OutgoingAPI::SetQueueDefaultTime(int speakersQueueID, int seconds) {
     UpdateAnything(kSpeakersQueue, speakersQueueID, QStringLiteral("DefaultSpeakerTime"), seconds);
 }
 
-void OutgoingAPI::ShowAsset(int roomMemberID, const QString& assetType, const QString& url, const QString& name) {
+void OutgoingAPI::ShowAsset(int roomMemberID, const QString& assetType, const QString& url,
+                            const QString& name) {
     send(kShowAsset, {roomMemberID, text(assetType), text(url), text(name)});
 }
 
@@ -195,7 +199,8 @@ void OutgoingAPI::CheckBandwidth() {
     send(QStringLiteral("checkBandwidth"), {});
 }
 
-void OutgoingAPI::GetRecordingData(const QString& recordingName, ResultHandler onResult, StatusHandler onStatus) {
+void OutgoingAPI::GetRecordingData(const QString& recordingName, ResultHandler onResult,
+                                   StatusHandler onStatus) {
     send(QStringLiteral("GetRecordingData"), {text(recordingName)},
          platform::rtmp::Responder{std::move(onResult), std::move(onStatus)});
 }

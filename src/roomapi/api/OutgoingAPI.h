@@ -32,7 +32,8 @@ public:
     explicit OutgoingAPI(HalvexAPI& api);
 
     // Raises "Must be connected to Server before calling this method." while not Connected.
-    void EnterSpeakersQueue(int roomMemberID, int speakersQueueID, int position = -1, int seconds = kNotGiven);
+    void EnterSpeakersQueue(int roomMemberID, int speakersQueueID, int position = -1,
+                            int seconds = kNotGiven);
     void ExitSpeakersQueue(int roomMemberID, int speakersQueueID);
     void ResetSpeakerTime(int speakersQueueID, int seconds);
     void SetQueueDefaultTime(int speakersQueueID, int seconds);

@@ -152,7 +152,8 @@ void EntityBase::setRowField(const QString& name, std::shared_ptr<EntityBase> ro
 // key frame at the first such row (and every reconnect after it) when the server adds a field, so
 // the field is dropped with a trace instead.
 void EntityBase::ignoreUndeclared(const QString& name) const {
-    qDebug().noquote() << QStringLiteral("Cannot create property %1 on %2; the field is ignored.").arg(name, tableName());
+    qDebug().noquote()
+        << QStringLiteral("Cannot create property %1 on %2; the field is ignored.").arg(name, tableName());
 }
 
 EntityBase::Undeclared* EntityBase::undeclared(const QString& name) {

@@ -40,8 +40,10 @@ protected:
         api = std::make_unique<roomapi::HalvexAPI>();
         server.install(*api->NetConn());
         api->setConnString(QStringLiteral("rtmp://media.test:1935/Production"));
-        api->addEventListener(roomapi::LoginEvent::LOGIN_SUCCESS, {this, "login"}, [this](platform::Event& e) { seen(e); });
-        api->addEventListener(roomapi::LoginEvent::LOGIN_FAIL, {this, "login"}, [this](platform::Event& e) { seen(e); });
+        api->addEventListener(roomapi::LoginEvent::LOGIN_SUCCESS, {this, "login"},
+                              [this](platform::Event& e) { seen(e); });
+        api->addEventListener(roomapi::LoginEvent::LOGIN_FAIL, {this, "login"},
+                              [this](platform::Event& e) { seen(e); });
         api->addEventListener(roomapi::LoginEvent::CONNECTION_CLOSED, {this, "login"},
                               [this](platform::Event& e) { seen(e); });
         platform::uncaughtErrorEvents().addEventListener(
@@ -71,8 +73,11 @@ protected:
         QList<Value> records;
         int n = 1;
         for (const roomtest::RowEvent& e : events)
-            records.append(Value::object(
-                {{"EventID", n++}, {"TableName", e.table}, {"ID", e.id}, {"Key", e.key}, {"Value", e.value}}));
+            records.append(Value::object({{"EventID", n++},
+                                          {"TableName", e.table},
+                                          {"ID", e.id},
+                                          {"Key", e.key},
+                                          {"Value", e.value}}));
         return Value::array(records);
     }
 
@@ -94,8 +99,8 @@ protected:
 private:
     void seen(platform::Event& e) {
         auto& login = static_cast<roomapi::LoginEvent&>(e);
-        logins.push_back({login.type, login.IsPlayback, login.code(), api->State(), api->RoomMemberID(), members(),
-                          api->Room()->KeyFrameLoaded()});
+        logins.push_back({login.type, login.IsPlayback, login.code(), api->State(), api->RoomMemberID(),
+                          members(), api->Room()->KeyFrameLoaded()});
     }
 };
 

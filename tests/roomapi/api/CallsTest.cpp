@@ -18,7 +18,8 @@ using roomtest::updateRow;
 namespace {
 
 Value record(const roomtest::RowEvent& e, const Value& stamp = Value()) {
-    Value r = Value::object({{"EventID", 1}, {"TableName", e.table}, {"ID", e.id}, {"Key", e.key}, {"Value", e.value}});
+    Value r = Value::object(
+        {{"EventID", 1}, {"TableName", e.table}, {"ID", e.id}, {"Key", e.key}, {"Value", e.value}});
     if (!stamp.isUndefined())
         r.set(QStringLiteral("TimeStamp"), stamp);
     return r;
@@ -49,13 +50,15 @@ TEST_F(ApiTest, AClearOfAnUnknownTableStillMakesTheBulkAKeyFrame) {
     join();
     // Single row events never set it, not even a clear.
     server.call(QStringLiteral("UpdateEvent"), {1, "Settings", Value::null(), Value::null(), Value::null()});
-    server.call(QStringLiteral("UpdateEvent"), {2, "Settings", "1", Value::null(), Value::object({{"ID", 1}})});
+    server.call(QStringLiteral("UpdateEvent"),
+                {2, "Settings", "1", Value::null(), Value::object({{"ID", 1}})});
     pump();
     EXPECT_FALSE(api->Room()->KeyFrameLoaded());
     EXPECT_EQ(api->Room()->SettingsList()->count(), 1);
 
     server.call(QStringLiteral("UpdateEventBulk"),
-                {Value::array({record(addRow("Settings", Value::object({{"ID", 2}}))), record(clearTable("Permissions")),
+                {Value::array({record(addRow("Settings", Value::object({{"ID", 2}}))),
+                               record(clearTable("Permissions")),
                                record(addRow("Settings", Value::object({{"ID", 3}})))})});
     pump();
     EXPECT_TRUE(api->Room()->KeyFrameLoaded());
@@ -96,8 +99,8 @@ TEST_F(ApiTest, ABulkStopsAtItsFirstErrorWhichReachesTheGlobalHandlerOnce) {
 TEST_F(ApiTest, MalformedServerCallsGiveAnErrorAndChangeNothing) {
     join();
     server.call(QStringLiteral("UpdateEventBulk"), {"not a list"});
-    server.call(QStringLiteral("UpdateEvent"), {1, "Speaker", "5", Value::null(),
-                                                Value::object({{"ID", 5}, {"SpeakersQueueID", 4}})});
+    server.call(QStringLiteral("UpdateEvent"),
+                {1, "Speaker", "5", Value::null(), Value::object({{"ID", 5}, {"SpeakersQueueID", 4}})});
     server.call(QStringLiteral("UpdateEventBulk"), {Value::null()}); // an empty bulk
     server.call(QStringLiteral("RunCommand"), {42});
     server.call(QStringLiteral("RunCommands"), {Value::object({{"Type", "Disconnect"}})}); // not a list
@@ -212,13 +215,16 @@ TEST_F(ApiTest, EnterSpeakersQueueNeedsTheConnection) {
 
 TEST_F(ApiTest, RecordingCallsHandTheAnswerToTheirHandlers) {
     join();
-    server.callAnswers[QStringLiteral("GetRecordingData")] = {true, Value::array({Value::object({{"TableName", "Room"}})})};
-    server.callAnswers[QStringLiteral("GetStreamLength")] = {false, Value::object({{"code", "NetConnection.Call.Failed"}})};
+    server.callAnswers[QStringLiteral("GetRecordingData")] = {
+        true, Value::array({Value::object({{"TableName", "Room"}})})};
+    server.callAnswers[QStringLiteral("GetStreamLength")] = {
+        false, Value::object({{"code", "NetConnection.Call.Failed"}})};
     Value data, fault;
     bool lengthResult = false;
     api->OutAPI()->GetRecordingData(QStringLiteral("rec1"), [&](const Value& v) { data = v; });
     api->OutAPI()->GetStreamLength(
-        QStringLiteral("queue_1"), [&](const Value&) { lengthResult = true; }, [&](const Value& v) { fault = v; });
+        QStringLiteral("queue_1"), [&](const Value&) { lengthResult = true; },
+        [&](const Value& v) { fault = v; });
     pump();
     EXPECT_EQ(data.size(), 1);
     EXPECT_EQ(data.at(0)["TableName"], Value("Room"));
@@ -242,7 +248,9 @@ protected:
         platform::Runtime::instance().setDevice(device);
         foundation::PlatformUtils::resetForTests();
     }
-    void command(const char* type) { server.call(QStringLiteral("RunCommand"), {Value::object({{"Type", type}})}); }
+    void command(const char* type) {
+        server.call(QStringLiteral("RunCommand"), {Value::object({{"Type", type}})});
+    }
     QStringList opened;
 };
 

@@ -17,9 +17,10 @@ namespace {
 struct ChangeLog {
     QStringList names;
     void follow(platform::EventDispatcher& d, const char* tag) {
-        d.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, tag}, [this](platform::Event& e) {
-            names.append(static_cast<platform::PropertyChangeEvent&>(e).property);
-        });
+        d.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, {this, tag},
+                           [this](platform::Event& e) {
+                               names.append(static_cast<platform::PropertyChangeEvent&>(e).property);
+                           });
     }
 };
 
@@ -32,7 +33,7 @@ TEST_F(ApiTest, RtmptAddressIsTheAddressWithoutPortOverRtmpt) {
     } cases[] = {
         {"rtmp://host:1935/app", "rtmpt://host/app"},
         {"rtmp://10.0.0.1:1935/app/", "rtmpt://10.0.0.1/app/"},
-        {"rtmp://host/app", "rtmpt://host/app"},   // no port: only the scheme changes
+        {"rtmp://host/app", "rtmpt://host/app"},      // no port: only the scheme changes
         {"rtmps://host:443/app", "rtmps://host/app"}, // no "rtmp://": the scheme stays
     };
     for (const auto& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(ApiTest, NullArgumentsRaiseBeforeTheStateIsLookedAt) {
         std::function<void()> connect;
         const char* message;
     } cases[] = {
-        {[&] { api->ConnectAnonymous(QString(), QStringLiteral("Ann")); }, "Parameter roomName cannot be null"},
+        {[&] { api->ConnectAnonymous(QString(), QStringLiteral("Ann")); },
+         "Parameter roomName cannot be null"},
         {[&] { api->ConnectAnonymous(QString(), QString()); }, "Parameter roomName cannot be null"},
         {[&] { api->ConnectAnonymous(room, QString()); }, "Parameter screenName cannot be null"},
         {[&] { api->ConnectWithTicket(room, QString()); }, "Parameter roomMemberTicket cannot be null"},
@@ -232,7 +234,8 @@ TEST_F(ApiTest, RefusedConnectFailsAtOnceWithoutRetry) {
         api->ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Ann"));
         pump();
         ASSERT_EQ(types(), QStringList{LoginEvent::LOGIN_FAIL});
-        EXPECT_EQ(logins[0].code, refusal == Answer::Reject ? status::ConnectRejected : status::ConnectInvalidApp);
+        EXPECT_EQ(logins[0].code,
+                  refusal == Answer::Reject ? status::ConnectRejected : status::ConnectInvalidApp);
         EXPECT_EQ(logins[0].roomMemberID, -1);
         clock.advance(1000);
         EXPECT_EQ(server.attempts().size(), before + 1);

@@ -72,9 +72,7 @@ public:
     }
 
 private:
-    void later(std::function<void()> f) {
-        platform::Timer::singleShot(0, this, std::move(f));
-    }
+    void later(std::function<void()> f) { platform::Timer::singleShot(0, this, std::move(f)); }
     void deliver() {
         if (!m_session.hasOutput())
             return;
@@ -104,14 +102,18 @@ private:
         } else {
             m_server.m_calls.push_back({c.name, c.args, m.type == quint8(MessageType::CommandAmf3)});
             if (c.name == QLatin1String("createStream"))
-                m_session.send(encodeCommand(Command{QStringLiteral("_result"), c.transactionId, Value::null(),
-                                                     {double(m_nextStream++)}},
-                                             m_encoding));
+                m_session.send(encodeCommand(
+                    Command{
+                        QStringLiteral("_result"), c.transactionId, Value::null(), {double(m_nextStream++)}},
+                    m_encoding));
             else if (c.transactionId != 0 && m_server.callAnswers.contains(c.name)) {
                 const auto& [ok, value] = m_server.callAnswers[c.name];
-                m_session.send(encodeCommand(Command{ok ? QStringLiteral("_result") : QStringLiteral("_error"),
-                                                     c.transactionId, Value::null(), {value}},
-                                             m_encoding));
+                m_session.send(
+                    encodeCommand(Command{ok ? QStringLiteral("_result") : QStringLiteral("_error"),
+                                          c.transactionId,
+                                          Value::null(),
+                                          {value}},
+                                  m_encoding));
             }
         }
     }
@@ -119,20 +121,26 @@ private:
         if (m_answer == Answer::Silent)
             return;
         if (m_answer == Answer::Accept) {
-            m_encoding = c.commandObject["objectEncoding"].toInt() == 3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0;
+            m_encoding =
+                c.commandObject["objectEncoding"].toInt() == 3 ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0;
             Value info = statusObject(QStringLiteral("status"), status::ConnectSuccess,
                                       QStringLiteral("Connection succeeded."));
             info.set(QStringLiteral("objectEncoding"), double(int(m_encoding)));
-            m_session.send(encodeCommand(
-                Command{QStringLiteral("_result"), c.transactionId, Value::object({{"fmsVer", "FMS/3,5"}}), {info}},
-                ObjectEncoding::Amf0));
+            m_session.send(encodeCommand(Command{QStringLiteral("_result"),
+                                                 c.transactionId,
+                                                 Value::object({{"fmsVer", "FMS/3,5"}}),
+                                                 {info}},
+                                         ObjectEncoding::Amf0));
             m_server.m_current = this;
             return;
         }
         const QString code = m_answer == Answer::Reject ? status::ConnectRejected : status::ConnectInvalidApp;
-        m_session.send(encodeCommand(Command{QStringLiteral("_error"), c.transactionId, Value::null(),
-                                             {statusObject(QStringLiteral("error"), code, QStringLiteral("No."))}},
-                                     ObjectEncoding::Amf0));
+        m_session.send(
+            encodeCommand(Command{QStringLiteral("_error"),
+                                  c.transactionId,
+                                  Value::null(),
+                                  {statusObject(QStringLiteral("error"), code, QStringLiteral("No."))}},
+                          ObjectEncoding::Amf0));
     }
 
     ScriptedServer& m_server;

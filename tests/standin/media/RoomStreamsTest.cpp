@@ -102,6 +102,39 @@ TEST_F(MediaStandinTest, TheSpeakersStreamReachesEveryPlayerWithOnVideoInfo) {
     EXPECT_NEAR(length.value.toDouble(), 0.5, 0.01);
 }
 
+// A speaker who ignores "Unpublish" loses the stream when the grace time is over, and the next
+// speaker is told to publish and can.
+TEST(MediaStandinFloor, ASpeakerWhoKeepsPublishingLosesTheStreamAfterTheGraceTime) {
+    MediaStandin::Options options;
+    options.rooms.publishGraceMs = 200;
+    MediaStandin standin(options);
+    RoomClient first, second;
+    for (RoomClient* c : {&first, &second}) {
+        c->connectAnonymous(lobby(), QStringLiteral("M"));
+        ASSERT_TRUE(c->waitJoined());
+    }
+    const QString name = streamOf(first);
+    first.call(QStringLiteral("AddSpeakerToQueue"), {first.memberId(), 1});
+    ASSERT_TRUE(waitFor([&] { return first.commands().contains("Publish"); }));
+    auto* lingering = new NetStream(&first.connection());
+    StreamWatch watch;
+    watch.on(*lingering);
+    lingering->publish(name, QStringLiteral("append"));
+    ASSERT_TRUE(waitFor([&] { return watch.codes.contains(QStringLiteral("NetStream.Publish.Start")); }));
+
+    second.call(QStringLiteral("AddSpeakerToQueue"), {second.memberId(), 1});
+    first.call(QStringLiteral("RemoveRoomMemberFromQueue"), {first.memberId(), 1});
+    ASSERT_TRUE(waitFor([&] { return first.commands().contains("Unpublish"); }));
+    // The first speaker keeps its stream open; the server ends it and hands the floor on.
+    ASSERT_TRUE(waitFor([&] { return watch.codes.contains(QStringLiteral("NetStream.Unpublish.Success")); }));
+    ASSERT_TRUE(waitFor([&] { return second.commands().contains("Publish"); }));
+    auto* next = new NetStream(&second.connection());
+    StreamWatch nextWatch;
+    nextWatch.on(*next);
+    next->publish(name, QStringLiteral("append"));
+    ASSERT_TRUE(waitFor([&] { return nextWatch.codes.contains(QStringLiteral("NetStream.Publish.Start")); }));
+}
+
 TEST(MediaStandinAssets, TheVideoAssetApplicationPlaysEachBitrateAndSeeks) {
     MediaStandin::Options o;
     o.assets = true;

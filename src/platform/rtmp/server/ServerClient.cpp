@@ -494,6 +494,16 @@ void ServerClient::handleStreamCommand(quint32 streamId, const Command& c) {
     }
 }
 
+bool ServerClient::endPublishing(const QString& name) {
+    for (auto& entry : m_streams) {
+        if (entry.second->mode == Stream::Mode::Publishing && entry.second->name == name) {
+            closeStream(entry.first, false);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ServerClient::closeStream(quint32 streamId, bool deleting) {
     Stream* s = stream(streamId);
     if (!s)

@@ -66,6 +66,9 @@ public:
     void startBandwidthCheck();
     // Ends the connection cleanly: queued output is flushed first.
     void disconnect();
+    // Ends this client's publication of `name` as if it had unpublished (the application takes the
+    // floor from a speaker who ignores a request to stop). Returns false when it was not publishing.
+    bool endPublishing(const QString& name);
 
     int pendingCalls() const { return int(m_calls.size()); }
     qint64 droppedFrames() const { return m_droppedFrames; }
