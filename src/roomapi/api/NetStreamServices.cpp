@@ -44,8 +44,8 @@ std::shared_ptr<QueueNetStream> NetStreamServices::makeStream(SpeakersQueue& que
     platform::rtmp::NetConnection* connection = m_api.NetConn();
     FMSStream* source = queue.FMSStream();
     if (!connection || !connection->isServerConnection() || !source) {
-        qCDebug(lcRoomApi) << "NetStreamServices.CreateSpeakersQueueNetStream(): nothing to play queue"
-                           << queue.ID() << (source ? "on" : "from");
+        qCDebug(lcRoomApi) << "NetStreamServices.CreateSpeakersQueueNetStream(): no stream for queue"
+                           << queue.ID() << (source ? "without an open connection" : "without a stream row");
         return nullptr;
     }
     auto client = std::make_unique<NetStreamClient>(m_api, queue.shared<SpeakersQueue>());

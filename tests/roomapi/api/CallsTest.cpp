@@ -191,6 +191,24 @@ TEST_F(ApiTest, EachSpeakersQueuePlaysItsStreamLive) {
     EXPECT_TRUE(uncaught.isEmpty());
 }
 
+TEST_F(ApiTest, AQueueWithNothingToPlayGetsNoStreamAndNoError) {
+    // Before any connection is open, and a queue whose stream row is missing.
+    api->InAPI()->UpdateEventBulk(bulk(roomtest::smallRoomKeyFrame()));
+    auto* queue1 = roomtest::row<roomapi::SpeakersQueue>(*api->Room(), "SpeakersQueue", 1);
+    ASSERT_NE(queue1, nullptr);
+    EXPECT_EQ(queue1->PlayStream(), nullptr);
+    join();
+    server.call(QStringLiteral("UpdateEvent"),
+                {1, "SpeakersQueue", "7", Value::null(),
+                 Value::object({{"ID", 7}, {"Name", "Orphan"}, {"ChatChannelID", 1}, {"FMSStreamID", 0}})});
+    pump();
+    auto* orphan = roomtest::row<roomapi::SpeakersQueue>(*api->Room(), "SpeakersQueue", 7);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->PlayStream(), nullptr);
+    EXPECT_TRUE(server.callsNamed(QStringLiteral("play")).isEmpty());
+    EXPECT_TRUE(uncaught.isEmpty());
+}
+
 // ---- the outgoing calls ---------------------------------------------------------------------
 
 TEST_F(ApiTest, EnterSpeakersQueueNeedsTheConnection) {
