@@ -51,7 +51,14 @@ void RtmptTransport::close() {
     if (RtmptTunnel* t = m_tunnel) {
         m_tunnel = nullptr;
         t->close();
-        t->deleteLater(); // sends /close first when it can
+        // The tunnel lives on until the server has answered /close (or it fails), so the server
+        // learns at once that the client left instead of waiting for its idle time-out.
+        if (t->isFinished())
+            t->deleteLater();
+        else {
+            t->setParent(nullptr); // outlives this transport
+            t->onFinished = [t] { t->deleteLater(); };
+        }
     }
 }
 

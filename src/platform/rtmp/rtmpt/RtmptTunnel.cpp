@@ -199,6 +199,8 @@ void RtmptTunnel::onReply(const HttpMessage& reply) {
         if (!reply.body.isEmpty() && reply.status == 200 && m_request.startsWith("POST /close/")) {
             m_state = State::Closed;
             dropSocket();
+            if (auto finished = std::exchange(onFinished, nullptr))
+                finished();
             return;
         }
         // The reply to the request before /close.
@@ -238,6 +240,8 @@ void RtmptTunnel::fail(const QString& error) {
     onData = nullptr;
     if (cb && !wasClosing)
         cb(error);
+    if (auto finished = std::exchange(onFinished, nullptr))
+        finished();
 }
 
 void RtmptTunnel::dropSocket() {

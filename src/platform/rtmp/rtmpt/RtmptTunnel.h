@@ -51,6 +51,9 @@ public:
     std::function<void(const QByteArray&)> onData;
     // The tunnel ended without close(): an HTTP error, an unknown session, a lost connection.
     std::function<void(const QString& error)> onFailed;
+    // Once the tunnel is done: after the server answered /close, or it failed or timed out.
+    std::function<void()> onFinished;
+    bool isFinished() const { return m_state == State::Closed || m_state == State::Idle; }
 
 private:
     enum class State { Idle, Ident, Opening, Open, Closing, Closed };

@@ -22,6 +22,7 @@ public:
     std::function<ConnectDecision(ServerClient&, const Value&, const QList<Value>&)> onConnectHook;
     std::function<CallResult(ServerClient&, const QString&, const QList<Value>&)> onCallHook;
     std::function<void(ServerClient&)> onConnectedHook;
+    std::function<void(ServerClient&)> onDisconnectHook;
     QList<Value> lastArgs;
 
     ConnectDecision onConnect(ServerClient& c, const Value& cmd, const QList<Value>& args) override {
@@ -31,6 +32,10 @@ public:
     void onConnected(ServerClient& c) override {
         if (onConnectedHook)
             onConnectedHook(c);
+    }
+    void onDisconnect(ServerClient& c) override {
+        if (onDisconnectHook)
+            onDisconnectHook(c);
     }
     CallResult onCall(ServerClient& c, const QString& name, const QList<Value>& args) override {
         return onCallHook ? onCallHook(c, name, args) : Application::onCall(c, name, args);
@@ -114,6 +119,26 @@ TEST_F(ClientServer, ConnectOutcomes) {
             EXPECT_EQ(log.codes, QStringList{r.code});
         }
         app.onConnectHook = {};
+    }
+}
+
+// A local close reaches the server at once over either transport: over RTMPT the tunnel sends
+// /close before it goes, so the server does not keep a ghost client until its idle time-out.
+TEST_F(ClientServer, LocalCloseReachesTheServerPromptly) {
+    for (const QString& transport : transports) {
+        SCOPED_TRACE(transport.toStdString());
+        int disconnects = 0;
+        app.onDisconnectHook = [&](ServerClient&) { ++disconnects; };
+        {
+            NetConnection nc;
+            ASSERT_TRUE(connect(nc, transport));
+            ASSERT_EQ(server.clients().size(), 1);
+            nc.close();
+        }
+        // Well within the 30 s idle time-out of an abandoned RTMPT session.
+        EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }, 5000));
+        EXPECT_EQ(disconnects, 1);
+        app.onDisconnectHook = {};
     }
 }
 
