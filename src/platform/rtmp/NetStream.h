@@ -3,6 +3,7 @@
 #include "platform/amf/Value.h"
 #include "platform/core/Observable.h"
 #include "platform/rtmp/ClientObject.h"
+#include "platform/rtmp/NetConnection.h" // QPointer<NetConnection> needs the whole type
 #include "platform/rtmp/NetStatusEvent.h"
 #include "platform/rtmp/protocol/CommandMessage.h"
 
@@ -14,7 +15,6 @@
 
 namespace platform::rtmp {
 
-class NetConnection;
 struct Message;
 struct UserControlEvent;
 
