@@ -38,6 +38,8 @@ TEST_F(RoomApiTest, ConnectAnonymousJoinsTheRoomAndLoadsItsKeyFrame) {
     EXPECT_EQ(api->Room()->Me()->ID(), api->RoomMemberID());
     EXPECT_EQ(api->Room()->Me()->Name(), QStringLiteral("Ann"));
     EXPECT_NE(api->Room()->DefaultSpeakersQueue(), nullptr);
+    // The device rows that the join asks the member for may still be on their way back.
+    waitFor([&] { return databaseDifferences().isEmpty(); });
     EXPECT_EQ(databaseDifferences(), QStringList());
     EXPECT_FALSE(std::isnan(api->InAPI()->GetCurrentServerTime()));
     EXPECT_EQ(log->uncaught, QStringList());
@@ -75,6 +77,8 @@ TEST_F(RoomApiTest, WithRtmpClosedTheRtmptAttemptSucceeds) {
     EXPECT_EQ(c.args.value(0)["Type"], Value("Anonymous"));
     EXPECT_EQ(c.args.value(0)["ScreenName"], Value("Ann"));
     EXPECT_EQ(c.args.value(0)["SessionID"], Value("SID-2"));
+    // The device rows that the join asks the member for may still be on their way back.
+    waitFor([&] { return databaseDifferences().isEmpty(); });
     EXPECT_EQ(databaseDifferences(), QStringList());
 }
 

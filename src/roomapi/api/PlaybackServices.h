@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/amf/Value.h"
+#include "platform/core/ChainWatcher.h"
 #include "platform/core/Observable.h"
+#include "platform/core/Timer.h"
 
 #include <QObject>
 
@@ -8,8 +11,9 @@ namespace roomapi {
 
 class HalvexAPI;
 
-// Playback of a recorded session: the played recording's length, position, start offset and pause
-// state (seconds).
+// Playback of a recorded session: asks the server for a recording's event log and stream length,
+// and controls the shared played stream of queue 1. While connected for playback a 250 ms poll
+// follows the stream's position (seconds).
 class PlaybackServices : public QObject, public platform::Observable {
     Q_OBJECT
     Q_PROPERTY(double RecordingLength READ RecordingLength NOTIFY RecordingLengthChanged)
@@ -18,17 +22,31 @@ class PlaybackServices : public QObject, public platform::Observable {
                    RecordingStartOffsetChanged)
     Q_PROPERTY(bool Paused READ Paused NOTIFY PausedChanged)
 public:
-    explicit PlaybackServices(HalvexAPI& api) : m_api(api) {}
+    static constexpr int kPollMs = 250;
+
+    explicit PlaybackServices(HalvexAPI& api);
+    ~PlaybackServices() override;
 
     double RecordingLength() const { return m_recordingLength; }
     double RecordingOffset() const { return m_recordingOffset; }
     // Where played recorded streams start.
     double RecordingStartOffset() const { return m_recordingStartOffset; }
-    void setRecordingStartOffset(double seconds) {
-        writeProperty(this, m_recordingStartOffset, seconds, "RecordingStartOffset",
-                      &PlaybackServices::RecordingStartOffsetChanged);
-    }
+    void setRecordingStartOffset(double seconds);
     bool Paused() const { return m_paused; }
+    const QString& recordingName() const { return m_recordingName; }
+    bool isPolling() const { return m_poll.isActive(); }
+
+    // Asks for the recording's log ("GetRecordingData"), then its default stream's length.
+    void PlayRecording(const QString& name);
+    // Both only with a playback stream.
+    void Seek(double seconds);
+    void TogglePause();
+
+    // The server's answers (public so a recorded answer can be replayed).
+    void onRecordingData(const platform::amf::Value& records);
+    void onStreamLength(const platform::amf::Value& seconds);
+    // One step of the position poll.
+    void poll();
 
 signals:
     void RecordingLengthChanged();
@@ -37,11 +55,18 @@ signals:
     void PausedChanged();
 
 private:
-    [[maybe_unused]] HalvexAPI& m_api;
+    void setRecordingLength(double seconds);
+    void setRecordingOffset(double seconds);
+    void setPaused(bool paused);
+
+    HalvexAPI& m_api;
     double m_recordingLength = 0;
     double m_recordingOffset = 0;
     double m_recordingStartOffset = 0;
     bool m_paused = false;
+    QString m_recordingName;
+    platform::Timer m_poll;
+    platform::WatcherList m_watchers;
 };
 
 } // namespace roomapi

@@ -6,12 +6,20 @@
 
 namespace roomapi {
 
-// Turns changes of the Whiteboard table into drawing events. The room API never makes one; its
-// WhiteboardSvcs stays null.
+class HalvexAPI;
+
+// Turns updates of the Whiteboard table's rows into "drawingUpdate" DrawingEvents. The room API
+// never makes one; its WhiteboardSvcs stays null.
 class WhiteboardServices : public QObject, public platform::EventDispatcher {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit WhiteboardServices(HalvexAPI& api);
+    ~WhiteboardServices() override;
+
+private:
+    void onWhiteboardChange(platform::Event& event);
+
+    HalvexAPI& m_api;
 };
 
 } // namespace roomapi
