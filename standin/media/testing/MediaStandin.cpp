@@ -4,10 +4,9 @@
 
 #include "platform/rtmp/server/ServerClient.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,29 +17,13 @@ using platform::rtmp::AddressResolver;
 using platform::rtmp::ConnectDecision;
 using platform::rtmp::ServerClient;
 
+// Runs the event loop until `done` holds or the limit passes.
 bool waitFor(const std::function<bool()>& done, int limitMs) {
-    if (done())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(2);
-    bool met = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        met = done();
-        if (met || clock.elapsed() >= limitMs)
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return met;
+    return QTest::qWaitFor(done, limitMs);
 }
 
 void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTest::qWait(ms);
 }
 
 ToolRun runTool(const QString& program, const QStringList& args, int limitMs) {

@@ -5,9 +5,8 @@
 #include "platform/resources/ResourceManager.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QNetworkRequest>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -19,29 +18,13 @@ const QString OVERRIDE_LOCALE = QStringLiteral("x_standin");
 const QString ROOM_BUNDLE = QStringLiteral("Room");
 } // namespace
 
+// Runs the event loop until `done` holds or the limit passes.
 bool waitFor(const std::function<bool()>& done, int limitMs) {
-    if (done())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(5);
-    bool met = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        met = done();
-        if (met || clock.elapsed() >= limitMs)
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return met;
+    return QTest::qWaitFor(done, limitMs);
 }
 
 void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTest::qWait(ms);
 }
 
 WebStandin::WebStandin(Options options) {
