@@ -28,7 +28,9 @@ ChainWatcher::ChainWatcher(QObject* root, QStringList chain, Handler handler)
         m_handler(m_value);
 }
 
-ChainWatcher::~ChainWatcher() { unwatch(); }
+ChainWatcher::~ChainWatcher() {
+    unwatch();
+}
 
 std::unique_ptr<ChainWatcher> ChainWatcher::bindSetter(QObject* root, const QString& chain, Handler handler) {
     return std::make_unique<ChainWatcher>(root, chain.split(QLatin1Char('.')), std::move(handler));
@@ -65,7 +67,8 @@ void ChainWatcher::detach(std::size_t from) {
     for (std::size_t i = from; i < m_links.size(); ++i) {
         Link& link = m_links[i];
         if (link.dispatcher && link.host)
-            link.dispatcher->removeEventListener(PropertyChangeEvent::PROPERTY_CHANGE, {this, QByteArray::number(i)});
+            link.dispatcher->removeEventListener(PropertyChangeEvent::PROPERTY_CHANGE,
+                                                 {this, QByteArray::number(i)});
         for (auto& c : link.connections)
             QObject::disconnect(c);
         link.connections.clear();
@@ -87,13 +90,14 @@ void ChainWatcher::rebuild(std::size_t from) {
         }
         const QByteArray name = m_chain[int(i)].toLatin1();
         // Losing the host object is a change of the link.
-        link.connections.push_back(
-            QObject::connect(host, &QObject::destroyed, [this, i] { guarded("chain watcher", [&] { onLinkChanged(i); }); }));
+        link.connections.push_back(QObject::connect(
+            host, &QObject::destroyed, [this, i] { guarded("chain watcher", [&] { onLinkChanged(i); }); }));
         link.dispatcher = dynamic_cast<EventDispatcher*>(host);
         if (link.dispatcher) {
-            link.dispatcher->addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, {this, QByteArray::number(i)},
-                                              [this, i, name](Event& e) {
-                                                  if (static_cast<PropertyChangeEvent&>(e).property == QLatin1String(name))
+            link.dispatcher->addEventListener(PropertyChangeEvent::PROPERTY_CHANGE,
+                                              {this, QByteArray::number(i)}, [this, i, name](Event& e) {
+                                                  if (static_cast<PropertyChangeEvent&>(e).property ==
+                                                      QLatin1String(name))
                                                       onLinkChanged(i);
                                               });
         } else {
@@ -102,7 +106,8 @@ void ChainWatcher::rebuild(std::size_t from) {
             if (index >= 0) {
                 const QMetaProperty prop = meta->property(index);
                 if (prop.hasNotifySignal())
-                    link.relay = std::make_unique<SignalRelay>(host, prop.notifySignal(), [this, i] { onLinkChanged(i); });
+                    link.relay = std::make_unique<SignalRelay>(host, prop.notifySignal(),
+                                                               [this, i] { onLinkChanged(i); });
             }
         }
         const QVariant value = host->property(name.constData());

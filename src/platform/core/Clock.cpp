@@ -48,6 +48,8 @@ Clock& Clock::instance() {
     return g_installed ? *g_installed : system;
 }
 
-void Clock::setInstance(Clock* clock) { g_installed = clock; }
+void Clock::setInstance(Clock* clock) {
+    g_installed = clock;
+}
 
 } // namespace platform

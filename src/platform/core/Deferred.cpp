@@ -15,7 +15,9 @@ void callLater(QObject* context, std::function<void()> fn) {
         target, [fn = std::move(fn)] { guarded("deferred call", fn); }, Qt::QueuedConnection);
 }
 
-DeferredCall::~DeferredCall() { cancel(); }
+DeferredCall::~DeferredCall() {
+    cancel();
+}
 
 void DeferredCall::schedule() {
     if (m_pending)

@@ -44,7 +44,7 @@ QString captureStack() {
 } // namespace
 
 Error::Error(QString message, int errorID, QString name)
-    : m_errorID(errorID), m_message(std::move(message)), m_name(std::move(name)), m_stackTrace(captureStack()),
-      m_what(m_message.toUtf8()) {}
+    : m_errorID(errorID), m_message(std::move(message)), m_name(std::move(name)),
+      m_stackTrace(captureStack()), m_what(m_message.toUtf8()) {}
 
 } // namespace platform

@@ -35,10 +35,13 @@ void EventDispatcher::removeListenersOf(const void* owner) {
     });
 }
 
-bool EventDispatcher::hasEventListener(const QString& type) const { return listenerCount(type) > 0; }
+bool EventDispatcher::hasEventListener(const QString& type) const {
+    return listenerCount(type) > 0;
+}
 
 int EventDispatcher::listenerCount(const QString& type) const {
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->type == type; }));
+    return int(
+        std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->type == type; }));
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {

@@ -43,7 +43,8 @@ public:
         addEventListener(type, listenerKey(owner, method),
                          [owner, method](Event& e) { (owner->*method)(static_cast<E&>(e)); });
     }
-    template <class C, class E> void removeEventListener(const QString& type, C* owner, void (C::*method)(E&)) {
+    template <class C, class E>
+    void removeEventListener(const QString& type, C* owner, void (C::*method)(E&)) {
         removeEventListener(type, listenerKey(owner, method));
     }
 

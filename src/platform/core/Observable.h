@@ -35,10 +35,13 @@ public:
     }
 
     // For the few writes that must not notify anyone.
-    template <class T, class V> static void writeSilently(T& field, V&& value) { field = std::forward<V>(value); }
+    template <class T, class V> static void writeSilently(T& field, V&& value) {
+        field = std::forward<V>(value);
+    }
 
     // Dispatches a "propertyChange" report for a change the object made by other means.
-    void notifyPropertyChange(QObject* source, const char* name, const QVariant& oldValue, const QVariant& newValue);
+    void notifyPropertyChange(QObject* source, const char* name, const QVariant& oldValue,
+                              const QVariant& newValue);
 
     template <class T> static QVariant toVariant(const T& v) {
         if constexpr (std::is_same_v<T, QVariant>)

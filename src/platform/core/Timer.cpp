@@ -5,20 +5,27 @@
 namespace platform {
 
 Timer::Timer(int intervalMs, bool singleShot)
-    : m_interval(intervalMs), m_singleShot(singleShot), m_source(Clock::instance().createTimer([this] { fire(); })) {}
+    : m_interval(intervalMs), m_singleShot(singleShot),
+      m_source(Clock::instance().createTimer([this] { fire(); })) {}
 
 Timer::~Timer() = default;
 
-void Timer::start() { m_source->start(m_interval, m_singleShot); }
+void Timer::start() {
+    m_source->start(m_interval, m_singleShot);
+}
 
 void Timer::start(int intervalMs) {
     m_interval = intervalMs;
     start();
 }
 
-void Timer::stop() { m_source->stop(); }
+void Timer::stop() {
+    m_source->stop();
+}
 
-bool Timer::isActive() const { return m_source->isActive(); }
+bool Timer::isActive() const {
+    return m_source->isActive();
+}
 
 void Timer::fire() {
     if (m_callback) {

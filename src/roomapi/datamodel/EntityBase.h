@@ -29,8 +29,8 @@ template <class T> std::shared_ptr<T> makeRow() {
 // Base of the rows of the 18 tables. The declared fields of a row class are observable properties
 // (reported with old and new value, only when the value changes) and convert what they are given
 // to their type. Undeclared fields are kept aside unchanged and without reports, unless the class
-// is sealed (a sealed row drops them with a trace). Every list that holds the row reports each change of a declared field after the row's
-// own observers have seen it.
+// is sealed (a sealed row drops them with a trace). Every list that holds the row reports each change of a
+// declared field after the row's own observers have seen it.
 class EntityBase : public QObject,
                    public platform::Observable,
                    public std::enable_shared_from_this<EntityBase> {

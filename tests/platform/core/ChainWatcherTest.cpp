@@ -1,5 +1,5 @@
-#include "ObservableTestTypes.h"
 #include "platform/core/ChainWatcher.h"
+#include "ObservableTestTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -110,7 +110,8 @@ TEST(EventDispatcher, ListenOnceRemovesAnswerAndFaultListeners) {
     for (const Case& c : {Case{"result", 1, 0}, Case{"fault", 0, 1}}) {
         EventDispatcher d;
         int answers = 0, faults = 0;
-        listenOnce(d, "result", [&](Event&) { ++answers; }, "fault", [&](Event&) { ++faults; });
+        listenOnce(
+            d, "result", [&](Event&) { ++answers; }, "fault", [&](Event&) { ++faults; });
         Event first(c.first), result("result"), fault("fault");
         d.dispatchEvent(first);
         d.dispatchEvent(result);

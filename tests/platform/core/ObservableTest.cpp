@@ -46,7 +46,8 @@ TEST(Observable, ObjectPropertiesReportAsQObjectPointers) {
 
 TEST(Observable, ObserverErrorReachesTheWriter) {
     Node n;
-    n.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, {&n, "t"}, [](Event&) { throw std::logic_error("x"); });
+    n.addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, {&n, "t"},
+                       [](Event&) { throw std::logic_error("x"); });
     EXPECT_THROW(n.setName("a"), std::logic_error);
     EXPECT_EQ(n.name(), "a"); // the value was written before observers ran
 }

@@ -1,8 +1,8 @@
+#include "platform/core/UncaughtErrors.h"
 #include "platform/core/Deferred.h"
 #include "platform/core/Error.h"
 #include "platform/core/TestClock.h"
 #include "platform/core/Timer.h"
-#include "platform/core/UncaughtErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,12 @@ namespace {
 struct Collector {
     QStringList seen;
     Collector() {
-        uncaughtErrorEvents().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "c"}, [this](Event& e) {
-            auto& u = static_cast<UncaughtErrorEvent&>(e);
-            seen << u.where + ": " + describeError(u.error);
-            u.preventDefault();
-        });
+        uncaughtErrorEvents().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "c"},
+                                               [this](Event& e) {
+                                                   auto& u = static_cast<UncaughtErrorEvent&>(e);
+                                                   seen << u.where + ": " + describeError(u.error);
+                                                   u.preventDefault();
+                                               });
     }
     ~Collector() { uncaughtErrorEvents().removeListenersOf(this); }
 };
@@ -56,7 +57,8 @@ TEST(UncaughtErrors, DeferredCallAndAnyThrownValueAreCaught) {
 }
 
 TEST(UncaughtErrors, ErrorInsideAHandlerNeverEscapes) {
-    uncaughtErrorEvents().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, {&uncaughtErrorEvents(), "bad"},
+    uncaughtErrorEvents().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                           {&uncaughtErrorEvents(), "bad"},
                                            [](Event&) { throw std::runtime_error("handler failed"); });
     EXPECT_NO_THROW(guarded("test", [] { throw std::runtime_error("first"); }));
     uncaughtErrorEvents().removeListenersOf(&uncaughtErrorEvents());
