@@ -296,6 +296,7 @@ void EntityCollection::rowChanged(EntityBase& row, const QString& property, cons
             }
         }
     }
+    updateWatchers();
     if (m_dataWatched) {
         const int role = roleOf(property);
         const int position = role >= 0 ? positionOf(row) : -1;

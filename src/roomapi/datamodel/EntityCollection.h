@@ -124,7 +124,7 @@ private:
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
     void updateWatchers();
-    bool modelWatched() const;
+    bool modelWatched();
     int roleOf(const QString& property) const;
     void releaseRows();
     void rememberMade(const std::shared_ptr<EntityBase>& row);
@@ -143,8 +143,9 @@ private:
     std::vector<std::weak_ptr<EntityBase>> m_made;
     std::size_t m_madeCompactAt = 1024;
     QHash<QString, ParentLink> m_parentLinks;
-    bool m_rowsWatched = false; // a view follows the rows
-    bool m_dataWatched = false; // a view follows the fields
+    bool m_rowsWatched = false;   // a view follows the rows
+    bool m_dataWatched = false;   // a view follows the fields
+    bool m_watchersStale = false; // connections changed since the two flags were worked out
     mutable QHash<int, QByteArray> m_roles;
     mutable QHash<QString, int> m_roleOfField;
 };

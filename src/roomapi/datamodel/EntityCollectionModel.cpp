@@ -6,17 +6,22 @@
 
 namespace roomapi {
 
+// Qt may call these with its connection lock held, where asking isSignalConnected() deadlocks, so
+// they only mark the answer stale; it is worked out again at the next change of the list.
 void EntityCollection::connectNotify(const QMetaMethod& signal) {
     QAbstractListModel::connectNotify(signal);
-    updateWatchers();
+    m_watchersStale = true;
 }
 
 void EntityCollection::disconnectNotify(const QMetaMethod& signal) {
     QAbstractListModel::disconnectNotify(signal);
-    updateWatchers();
+    m_watchersStale = true;
 }
 
 void EntityCollection::updateWatchers() {
+    if (!m_watchersStale)
+        return;
+    m_watchersStale = false;
     auto connected = [this](auto signal) { return isSignalConnected(QMetaMethod::fromSignal(signal)); };
     m_dataWatched = connected(&QAbstractItemModel::dataChanged);
     m_rowsWatched =
@@ -29,7 +34,8 @@ void EntityCollection::updateWatchers() {
         connected(&QAbstractItemModel::modelAboutToBeReset) || connected(&QAbstractItemModel::modelReset);
 }
 
-bool EntityCollection::modelWatched() const {
+bool EntityCollection::modelWatched() {
+    updateWatchers();
     // Most child lists are never shown, and the model's own bookkeeping of a change costs more than
     // the change: it is skipped while no view is connected and no index into the list is kept.
     return m_rowsWatched || !persistentIndexList().isEmpty();
