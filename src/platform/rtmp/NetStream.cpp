@@ -147,6 +147,20 @@ void NetStream::close() {
                               0, csid::Connection, ObjectEncoding::Amf0);
 }
 
+void NetStream::unpublish() {
+    if (m_state != State::Publishing)
+        return;
+    m_state = State::Idle;
+    m_pendingMedia.clear();
+    if (!m_streamId) {
+        // Not made on the server yet: the queued publish never goes out.
+        m_pending.removeIf(
+            [](const Pending& p) { return p.isCommand && p.name == QLatin1String("publish"); });
+        return;
+    }
+    command(QStringLiteral("closeStream"), {});
+}
+
 void NetStream::send(const QString& handlerName, const QList<Value>& args) {
     if (!m_connection || m_state == State::Closed)
         return;

@@ -63,6 +63,8 @@ public:
     void resume();
     void togglePause();
     void close();
+    // Ends a publication and keeps the stream, so the next publish() goes out on the same id.
+    void unpublish();
 
     // A data message on a published stream, reaching each player's client object by name.
     // "@setDataFrame" ("onMetaData", info) asks the server to keep the metadata for later players.

@@ -155,18 +155,9 @@ void PublishingServices::endPublication() {
     m_publisher->stop();
     if (!m_stream)
         return;
-    platform::rtmp::NetConnection* connection = m_stream->connection();
-    if (m_stream->streamId() && connection && connection->isServerConnection()) {
-        // The stream stays ours: the server ends the publication and keeps the stream id for the
-        // next publish.
-        connection->sendCommand(platform::rtmp::Command{QStringLiteral("closeStream"), 0, Value::null(), {}},
-                                m_stream->streamId(), platform::rtmp::csid::Stream,
-                                platform::rtmp::ObjectEncoding::Amf0);
-    } else {
-        // Not yet made on the server: its queued publish must not go out, so a fresh stream serves
-        // the next publish.
-        m_stream->close();
-    }
+    // The stream stays ours: the server ends the publication and the next publish goes out on the
+    // same stream.
+    m_stream->unpublish();
 }
 
 bool PublishingServices::SendMetaData(const Value& info) {

@@ -24,6 +24,7 @@ public:
     std::function<void(ServerClient&)> onConnectedHook;
     std::function<void(ServerClient&)> onDisconnectHook;
     QList<Value> lastArgs;
+    QStringList unpublished;
 
     ConnectDecision onConnect(ServerClient& c, const Value& cmd, const QList<Value>& args) override {
         lastArgs = args;
@@ -33,6 +34,7 @@ public:
         if (onConnectedHook)
             onConnectedHook(c);
     }
+    void onUnpublish(ServerClient&, const QString& name) override { unpublished.append(name); }
     void onDisconnect(ServerClient& c) override {
         if (onDisconnectHook)
             onDisconnectHook(c);
@@ -140,6 +142,32 @@ TEST_F(ClientServer, LocalCloseReachesTheServerPromptly) {
         EXPECT_EQ(disconnects, 1);
         app.onDisconnectHook = {};
     }
+}
+
+// Unpublishing keeps the stream: the server ends the publication and the next publish goes out on
+// the same stream id. Before the stream exists on the server, the queued publish never goes out.
+TEST_F(ClientServer, UnpublishKeepsTheStreamForTheNextPublish) {
+    NetConnection nc;
+    ASSERT_TRUE(connect(nc, QStringLiteral("rtmp")));
+    NetStream early(&nc);
+    early.publish(QStringLiteral("early"), QStringLiteral("live"));
+    early.unpublish();
+    NetStream ns(&nc);
+    StatusLog log(ns);
+    ns.publish(QStringLiteral("s1"), QStringLiteral("live"));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
+    const quint32 id = ns.streamId();
+    ns.unpublish();
+    ASSERT_TRUE(
+        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Unpublish.Success")); }, 5000));
+    EXPECT_EQ(app.unpublished, QStringList{"s1"});
+    log.codes.clear();
+    ns.publish(QStringLiteral("s1"), QStringLiteral("live"));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
+    EXPECT_EQ(ns.streamId(), id);
+    EXPECT_EQ(server.streams().find(QStringLiteral("early")), nullptr) << "the early publish never went out";
 }
 
 TEST_F(ClientServer, CallsBothWays) {
