@@ -7,6 +7,7 @@
 #include "platform/core/UncaughtErrors.h"
 #include "platform/remoting/Envelope.h"
 #include "platform/remoting/server/ServerFault.h"
+#include "standin/web/HttpBase.h"
 
 #include <QAbstractHttpServer>
 #include <QFileInfo>
@@ -135,14 +136,7 @@ quint16 GatewayServices::port() const {
 QString GatewayServices::publicBase() const {
     if (!m_publicBase.isEmpty() || !isListening())
         return m_publicBase;
-    QHostAddress host = m_address;
-    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4 || host.isNull())
-        host = QHostAddress::LocalHost;
-    else if (host == QHostAddress::AnyIPv6)
-        host = QHostAddress::LocalHostIPv6;
-    const QString name =
-        host.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host.toString() + u']' : host.toString();
-    return QStringLiteral("http://%1:%2").arg(name).arg(port());
+    return web::httpBase(m_address, port());
 }
 
 void GatewayServices::setPublicBase(const QString& base) {

@@ -1,5 +1,6 @@
 #include "WebServices.h"
 
+#include "HttpBase.h"
 #include "platform/core/Error.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"
@@ -95,14 +96,7 @@ quint16 WebServices::port() const {
 QString WebServices::publicBase() const {
     if (!m_publicBase.isEmpty() || !isListening())
         return m_publicBase;
-    QHostAddress host = m_address;
-    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4 || host.isNull())
-        host = QHostAddress::LocalHost;
-    else if (host == QHostAddress::AnyIPv6)
-        host = QHostAddress::LocalHostIPv6;
-    const QString name =
-        host.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host.toString() + u']' : host.toString();
-    return QStringLiteral("http://%1:%2").arg(name).arg(port());
+    return httpBase(m_address, port());
 }
 
 void WebServices::setPublicBase(const QString& base) {

@@ -84,16 +84,10 @@ bool AudioDecoder::open(const flv::AudioHeader& h, const QByteArray& extradata, 
     // AAC and MP3 carry their own parameters; the others take the header's.
     c->sample_rate = h.sampleRate;
     av_channel_layout_default(&c->ch_layout, h.channels);
-    if (!extradata.isEmpty()) {
-        c->extradata =
-            static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!c->extradata) {
-            error = QStringLiteral("out of memory");
-            m_ctx.reset();
-            return false;
-        }
-        std::memcpy(c->extradata, extradata.constData(), size_t(extradata.size()));
-        c->extradata_size = int(extradata.size());
+    if (!ff::setExtradata(c, extradata)) {
+        error = QStringLiteral("out of memory");
+        m_ctx.reset();
+        return false;
     }
     const int rc = avcodec_open2(c, decoder, nullptr);
     if (rc < 0) {

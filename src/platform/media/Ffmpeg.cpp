@@ -3,6 +3,7 @@
 #include "platform/media/MediaLog.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -16,6 +17,18 @@ QString errorText(int averror) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(averror, buffer, sizeof buffer);
     return QString::fromUtf8(buffer);
+}
+
+bool setExtradata(AVCodecContext* context, const QByteArray& extradata) {
+    if (extradata.isEmpty())
+        return true;
+    context->extradata =
+        static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!context->extradata)
+        return false;
+    std::memcpy(context->extradata, extradata.constData(), size_t(extradata.size()));
+    context->extradata_size = int(extradata.size());
+    return true;
 }
 
 namespace {

@@ -44,6 +44,10 @@ inline PacketPtr makePacket() {
 
 QString errorText(int averror);
 
+// Gives a codec context its own padded copy of `extradata` (nothing when empty); false when out of
+// memory.
+bool setExtradata(AVCodecContext* context, const QByteArray& extradata);
+
 // Sends FFmpeg's own log to the media trace category instead of the process's error output (a
 // damaged stream would otherwise print a line per broken block). Safe to call many times.
 void routeLog();

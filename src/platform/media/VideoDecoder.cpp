@@ -75,16 +75,10 @@ bool VideoDecoder::openCodec(flv::VideoCodec codec, const QByteArray& extradata,
     AVCodecContext* c = m_ctx.get();
     c->thread_count = 1; // one stream per worker thread already; frame threads would add delay
     c->max_pixels = ff::kMaxPixels;
-    if (!extradata.isEmpty()) {
-        c->extradata =
-            static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!c->extradata) {
-            error = QStringLiteral("out of memory");
-            m_ctx.reset();
-            return false;
-        }
-        std::memcpy(c->extradata, extradata.constData(), size_t(extradata.size()));
-        c->extradata_size = int(extradata.size());
+    if (!ff::setExtradata(c, extradata)) {
+        error = QStringLiteral("out of memory");
+        m_ctx.reset();
+        return false;
     }
     const int rc = avcodec_open2(c, decoder, nullptr);
     if (rc < 0) {
