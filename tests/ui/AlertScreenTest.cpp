@@ -1,4 +1,7 @@
 #include "foundation/util/Alert.h"
+
+#include "support/Wait.h"
+
 #include "foundation/util/AlertDialog.h"
 #include "foundation/util/PlatformUtils.h"
 #include "foundation/util/QmlAlertPresenter.h"
@@ -84,7 +87,7 @@ protected:
     }
 
     void grab(const QString& file) {
-        QTest::qWait(50); // one more frame after the fade
+        testsupport::runFor(50); // one more frame after the fade
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(outputPath(file)));
@@ -205,7 +208,7 @@ TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
     QQuickItem* box = waitOpened();
     ASSERT_NE(box, nullptr);
     window->resize(640, 360);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_DOUBLE_EQ(box->width(), 255); // the width stays as it was made
     EXPECT_NEAR(box->mapToScene(QPointF(0, 0)).x(), (640 - 255) / 2.0, 1);
     grab("alert_ios_rotated_640x360.png");
@@ -218,7 +221,7 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
                                               "Your room is ready. Share its address with your guests.");
         QQuickItem* box = waitOpened();
         ASSERT_NE(box, nullptr);
-        QTest::qWait(20);
+        testsupport::runFor(20);
         EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Room created");
         EXPECT_EQ(findItem(box, "okButton")->property("text").toString(), "OK");
         if (w >= 416) {

@@ -27,7 +27,7 @@ public:
         }
     }
     bool finish(int ms) {
-        return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, ms);
+        return waitFor([this] { return m_process.state() == QProcess::NotRunning; }, ms);
     }
     int exitCode() const {
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
@@ -135,10 +135,10 @@ protected:
 
 TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
     Peer publisher("ffmpeg", publishArgs(url("rtmp", "live1"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("live1"); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("live1"); }, 15000))
         << publisher.output().data();
     // Metadata from @setDataFrame and the AVC / AAC configurations are kept for players.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         const auto* live = server.streams().find("live1");
         return live && live->metadata && live->videoConfig && live->audioConfig;
     }));
@@ -164,7 +164,7 @@ TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
     }
     ASSERT_TRUE(publisher.finish(20000));
     EXPECT_EQ(publisher.exitCode(), 0) << publisher.output().data();
-    EXPECT_TRUE(waitUntil([&] { return !server.streams().isPublished("live1"); }));
+    EXPECT_TRUE(waitFor([&] { return !server.streams().isPublished("live1"); }));
     EXPECT_TRUE(app.log.contains("publish live1 live"));
     EXPECT_TRUE(app.log.contains("play live1"));
 }
@@ -218,7 +218,7 @@ TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
 
 TEST_F(InteropTest, FfmpegPublishesAndPlaysOverRtmpt) {
     Peer publisher("ffmpeg", publishArgs(url("rtmpt", "tun"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("tun"); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("tun"); }, 15000))
         << publisher.output().data();
     EXPECT_TRUE(server.clients().value(0) && server.clients()[0]->isTunnelled());
     Peer player("ffmpeg", playArgs(url("rtmpt", "tun"), 25));

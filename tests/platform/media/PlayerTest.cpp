@@ -19,6 +19,8 @@ extern "C" {
 
 using namespace platform;
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -64,13 +66,13 @@ struct PlayerFixture : ::testing::Test {
     // Feeds packets no faster than the decoder takes them, so none is dropped for being late.
     void feed(const std::vector<MediaPacket>& packets) {
         for (const auto& p : packets) {
-            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }));
+            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }, kCodecWaitMs));
             player.push(p);
         }
         settle();
     }
     void settle() {
-        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }));
+        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }, kCodecWaitMs));
         waitFor([] { return false; }, 30); // the last queued results
     }
 };
@@ -168,7 +170,8 @@ TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
     for (const auto& p : packets)
         if (p.kind == MediaPacket::Audio && p.timestamp < 500)
             player.push(p);
-    ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; }));
+    ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; },
+                        kCodecWaitMs));
     waitFor([] { return false; }, 30);
     ASSERT_NE(player.audioOutput(), nullptr);
     EXPECT_EQ(dynamic_cast<NullAudioOutput*>(player.audioOutput()), nullptr) << "the device's own output";

@@ -10,6 +10,8 @@
 
 using namespace platform;
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -49,7 +51,7 @@ struct PublisherFixture : ::testing::Test {
             const size_t before = count(MediaPacket::Video);
             clock.advance(100);
             if (expectVideo) {
-                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; }))
+                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; }, kCodecWaitMs))
                     << "at " << t << " ms";
             }
         }

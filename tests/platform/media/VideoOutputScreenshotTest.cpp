@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -38,7 +40,7 @@ TEST(VideoOutput, ShowsDecodedPictures) {
     view.setContent(QUrl(), &component, root);
     view.resize(640, 480);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return view.isExposed(); }, kCodecWaitMs));
 
     auto* output = root->findChild<QObject*>("video");
     ASSERT_NE(output, nullptr);
@@ -66,7 +68,7 @@ TEST(VideoOutput, ShowsDecodedPictures) {
         ASSERT_TRUE(r.error.isEmpty());
         player.pushVideo(quint32(100 * i), r.body);
     }
-    ASSERT_TRUE(waitFor([&] { return player.decodedFrames() == 10; }));
+    ASSERT_TRUE(waitFor([&] { return player.decodedFrames() == 10; }, kCodecWaitMs));
     EXPECT_EQ(lastShown, start + 900);
     EXPECT_EQ(sink->videoSize(), QSize(320, 240));
 

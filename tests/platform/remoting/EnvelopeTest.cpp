@@ -3,7 +3,7 @@
 #include "platform/amf/Amf0Writer.h"
 #include "platform/core/Error.h"
 
-#include "QtPrinters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/rtmp/protocol/ProtocolSession.h"
 

@@ -11,7 +11,7 @@ namespace {
 std::unique_ptr<RawClient> handshaken(quint16 port) {
     auto c = std::make_unique<RawClient>();
     EXPECT_TRUE(c->connectTcp(port));
-    EXPECT_TRUE(waitUntil([&] { return c->session.isEstablished(); }));
+    EXPECT_TRUE(waitFor([&] { return c->session.isEstablished(); }));
     return c;
 }
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
         k.act(*c);
         EXPECT_TRUE(c->waitClosed()) << k.what;
     }
-    ASSERT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.clients().isEmpty(); }));
     auto fine = client();
     fine->command("createStream", 2);
     EXPECT_TRUE(fine->waitCommand("_result"));
@@ -70,7 +70,7 @@ TEST_F(ServerTest, SilentConnectionsAreDroppedAfterTheConnectTimeLimit) {
     // A handshake and then no connect.
     auto idle = handshaken(server.port());
     EXPECT_TRUE(idle->waitClosed(3000));
-    EXPECT_TRUE(waitUntil([&] { return muteClosed; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return muteClosed; }, 3000));
 }
 
 TEST_F(ServerTest, StreamAndCallLimitsHold) {
@@ -118,7 +118,7 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     qint64 maxQueued = 0;
     for (int i = 0; i < 600 && playerSide->droppedFrames() == 0; ++i) {
         pub->media(ps, MessageType::Video, quint32(i * 40), key);
-        waitUntil([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
+        waitFor([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
         QCoreApplication::processEvents();
         maxQueued = qMax(maxQueued, playerSide->queuedBytes());
     }
@@ -129,7 +129,7 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     server.limits().hardQueueBytes = server.limits().softQueueBytes;
     pub->data(ps, "onVideoInfo", {amf::Value::object({{"big", QString(200'000, 'x')}})});
     pub->data(ps, "onVideoInfo", {1});
-    EXPECT_TRUE(waitUntil([&] { return !server.clients().contains(playerSide); }))
+    EXPECT_TRUE(waitFor([&] { return !server.clients().contains(playerSide); }))
         << playerSide->queuedBytes() << " dropped " << playerSide->droppedFrames() << " state "
         << int(playerSide->state());
     EXPECT_TRUE(server.clients().size() == 1);
