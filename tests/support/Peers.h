@@ -14,7 +14,10 @@ bool peersRequired();
 inline std::string peerText(const QString& what) {
     return what.toStdString();
 }
-inline std::string peerText(std::string what) {
+inline std::string peerText(const char* what) {
+    return what;
+}
+inline std::string peerText(const std::string& what) {
     return what;
 }
 

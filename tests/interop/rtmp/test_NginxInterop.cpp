@@ -10,6 +10,7 @@
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/flv/FlvFile.h"
+#include "support/Peers.h"
 
 #include <QDir>
 #include <QProcess>
@@ -58,10 +59,9 @@ class NginxInterop : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString why = NginxRtmp::missing();
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        if (!haveTool("ffmpeg") || !haveTool("ffprobe"))
-            GTEST_SKIP() << "ffmpeg/ffprobe not installed";
+        HALVEX_REQUIRE_PEER(why.isEmpty(), why);
+        HALVEX_REQUIRE_PEER(haveTool("ffmpeg"), "ffmpeg");
+        HALVEX_REQUIRE_PEER(haveTool("ffprobe"), "ffprobe");
         QString error;
         ASSERT_TRUE(nginx.start(&error)) << error.toStdString();
     }
