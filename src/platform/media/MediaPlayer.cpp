@@ -42,6 +42,10 @@ MediaPlayer::~MediaPlayer() {
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
+    // Closing the sound device may run events (the PulseAudio backend waits inside a local event
+    // loop): results still queued for this player are stale and must not reach the closing output.
+    ++m_generation;
+    m_audio.reset();
 }
 
 int MediaPlayer::pendingPackets() const {

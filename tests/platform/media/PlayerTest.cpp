@@ -5,17 +5,21 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaPublisher.h"
 #include "platform/media/SyntheticCamera.h"
+#include "support/Peers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
 #include <QAudioDevice>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QMediaDevices>
 #include <QVideoSink>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace platform;
 using namespace platform::media;
@@ -156,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         return n.remove('-').toStdString();
     });
 
-// Runs where a sound device exists (a desktop, or a dummy PulseAudio sink); this machine has none.
+// Runs where a sound device exists (a desktop, or the null PulseAudio sink that scripts/test starts).
 TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "no sound device";
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
     MediaPlayer player;
     player.setBufferTime(0);
     const auto packets = mediatest::readFlv(
@@ -179,6 +183,29 @@ TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
     const qint64 bytes = player.decodedAudioSamples() * out->sampleRate() / 22050 * out->channels() * 2;
     EXPECT_TRUE(waitFor([&] { return player.audioOutput()->bytesWritten() >= bytes * 95 / 100; }, 3000));
     EXPECT_EQ(player.audioOutput()->bytesDropped(), 0);
+}
+
+// Closing the device runs events (PulseAudio's sink waits in a local event loop): sound decoded
+// for the player while it goes must not reach its closing output.
+TEST(SoundDevice, PlayerGoesWhileDecodedSoundIsStillQueued) {
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
+    const auto packets = mediatest::readFlv(
+        sourceFile("spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"}));
+    ASSERT_FALSE(packets.empty());
+    auto player = std::make_unique<MediaPlayer>();
+    player->setBufferTime(0);
+    for (const auto& p : packets)
+        if (p.kind == MediaPacket::Audio && p.timestamp < 1000)
+            player->push(p);
+    ASSERT_NE(player->audioOutput(), nullptr);
+    // The worker decodes while the event loop does not run, so its results stay queued.
+    QDeadlineTimer deadline(kCodecWaitMs);
+    while (player->pendingPackets() > 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    ASSERT_EQ(player->pendingPackets(), 0);
+    player.reset();
+    runFor(50); // whatever was still queued runs against nothing
 }
 
 TEST(Decoders, Vp6IsThereThoughFfmpegCannotMakeIt) {
