@@ -37,6 +37,13 @@ void RawClient::stopReading() {
     m_socket->setReadBufferSize(1);
 }
 
+void RawClient::resumeReading() {
+    m_socket->setReadBufferSize(0);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { feed(m_socket->readAll()); });
+    if (m_socket->bytesAvailable() > 0)
+        feed(m_socket->readAll());
+}
+
 void RawClient::flushOut() {
     if (session.hasOutput() && out)
         out(session.takeOutput());

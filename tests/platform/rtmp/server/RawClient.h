@@ -31,6 +31,8 @@ public:
     QTcpSocket* socket() const { return m_socket; }
     // Stops taking bytes from the socket: the peer's sends pile up in the kernel, then at the peer.
     void stopReading();
+    // Takes bytes again, what piled up first.
+    void resumeReading();
     // For other carriers: where outgoing bytes go, and where incoming ones are fed.
     std::function<void(const QByteArray&)> out;
     void feed(const QByteArray& bytes);
