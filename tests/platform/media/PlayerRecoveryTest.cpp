@@ -38,7 +38,8 @@ struct Player : ::testing::Test {
             player.push(p);
         }
         ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }, kCodecWaitMs));
-        waitFor([] { return false; }, 30);
+        // The decoder counts a packet done after sending its results: they are all queued now.
+        QCoreApplication::sendPostedEvents();
     }
 };
 

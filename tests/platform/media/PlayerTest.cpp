@@ -77,7 +77,8 @@ struct PlayerFixture : ::testing::Test {
     }
     void settle() {
         ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }, kCodecWaitMs));
-        waitFor([] { return false; }, 30); // the last queued results
+        // The decoder counts a packet done after sending its results: they are all queued now.
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -176,7 +177,7 @@ TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
             player.push(p);
     ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; },
                         kCodecWaitMs));
-    waitFor([] { return false; }, 30);
+    QCoreApplication::sendPostedEvents();
     ASSERT_NE(player.audioOutput(), nullptr);
     EXPECT_EQ(dynamic_cast<NullAudioOutput*>(player.audioOutput()), nullptr) << "the device's own output";
     const auto* out = player.audioOutput();

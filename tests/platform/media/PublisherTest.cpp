@@ -55,8 +55,9 @@ struct PublisherFixture : ::testing::Test {
                     << "at " << t << " ms";
             }
         }
-        // Audio of the last step.
-        waitFor([] { return false; }, expectVideo ? 20 : 100);
+        // Audio of the last step: the encoder counts its work done after sending the packets.
+        ASSERT_TRUE(waitFor([&] { return publisher.pendingPackets() == 0; }, kCodecWaitMs));
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -123,7 +124,8 @@ TEST_F(PublisherFixture, EachMicrophoneRateInItsFormat) {
         publisher.start();
         run(1000, false);
         publisher.stop();
-        waitFor([] { return false; }, 100);
+        ASSERT_TRUE(waitFor([&] { return publisher.pendingPackets() == 0; }, kCodecWaitMs));
+        QCoreApplication::sendPostedEvents();
         const auto audio = of(MediaPacket::Audio);
         ASSERT_FALSE(audio.empty());
         for (const auto& p : audio)
