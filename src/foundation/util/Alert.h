@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CloseEvent.h"
+#include "foundation/util/CloseEvent.h"
 
 #include <QString>
 #include <functional>
 
-namespace foundation {
+namespace foundation::util {
 
 class AlertPresenter;
 
@@ -41,4 +41,4 @@ public:
     static void resetForTests();
 };
 
-} // namespace foundation
+} // namespace foundation::util

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringUtilsBase.h"
+#include "foundation/util/StringUtilsBase.h"
 
 namespace foundation::util {
 

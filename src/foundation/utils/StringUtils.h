@@ -14,7 +14,7 @@ struct StringUtilsBounds {
 
 // The string helpers with the wide room-address bounds (5 to 30 letters), used by the create-your-room
 // form.
-class StringUtils final : public detail::BasicStringUtils<StringUtilsBounds> {
+class StringUtils final : public util::detail::BasicStringUtils<StringUtilsBounds> {
 public:
     StringUtils() = delete;
 };

@@ -5,7 +5,7 @@
 #include "platform/media/AudioEncoder.h"
 #include "platform/media/EncoderWorker.h"
 #include "platform/media/FlvFormat.h"
-#include "platform/media/MediaLog.h"
+#include "platform/core/Logging.h"
 
 namespace platform::media {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/UncaughtErrors.h"
-#include "platform/media/MediaLog.h"
+#include "platform/core/Logging.h"
 
 #include <QAudioSource>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "RemotingConnection.h"
 
-#include "Logging.h"
+#include "platform/core/Logging.h"
 #include "platform/core/Error.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"

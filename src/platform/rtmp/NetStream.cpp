@@ -4,7 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/NetConnection.h"
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/core/Logging.h"
 #include "platform/rtmp/protocol/ControlMessages.h"
 #include "platform/rtmp/protocol/Message.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime.h"
 
-#include "RuntimeLog.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,6 @@
 #include <QSysInfo>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcRuntime, "halvex.runtime")
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/UncaughtErrors.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
+#include "platform/core/Logging.h"
 #include "roomapi/events/BandwidthEvent.h"
 
 namespace roomapi {

@@ -2,7 +2,7 @@
 
 #include "platform/rtmp/NetStatusEvent.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
+#include "platform/core/Logging.h"
 #include "roomapi/datamodel/SpeakersQueue.h"
 
 namespace roomapi {

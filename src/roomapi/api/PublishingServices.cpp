@@ -6,7 +6,7 @@
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/protocol/Message.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
+#include "platform/core/Logging.h"
 #include "roomapi/datamodel/Entities.h"
 
 namespace roomapi {
