@@ -13,7 +13,7 @@ struct StringUtilsBounds {
 };
 
 // The string helpers with the wide room-address bounds (5 to 30 letters), used by the create-your-room
-// form.
+// form. Its twin, foundation::util::StringUtils (util/StringUtils.h), has the narrow bounds.
 class StringUtils final : public util::detail::BasicStringUtils<StringUtilsBounds> {
 public:
     StringUtils() = delete;
