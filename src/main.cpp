@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     errorHandler.handlerActions.push_back(std::make_shared<foundation::error::LogHandlerAction>());
 
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());

@@ -50,7 +50,7 @@ protected:
         foundation::util::PlatformUtils::resetForTests();
         Alert::resetForTests();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/qml/Main.qml"));
+        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         ASSERT_NE(window, nullptr);
