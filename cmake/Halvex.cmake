@@ -1,8 +1,12 @@
 # Shared helpers for the project's targets.
 
-# halvex_warnings(target): the warning set every target of ours builds with.
+# halvex_warnings(target): the warning set every target of ours builds with; HALVEX_WERROR makes
+# every warning an error (scripts/test turns it on).
 function(halvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(HALVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # halvex_test(NAME name SOURCES ... LIBS ... [GUI] [XVFB] [LABELS ...] [TIMEOUT s])
