@@ -1,7 +1,7 @@
 #include "foundation/error/GlobalExceptionHandler.h"
 #include "foundation/error/LogHandlerAction.h"
-#include "foundation/util/Alert.h"
 #include "foundation/qml/QmlAlertPresenter.h"
+#include "foundation/util/Alert.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/runtime/Application.h"
 

@@ -1,7 +1,7 @@
+#include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
 #include "foundation/util/AlertDialog.h"
 #include "foundation/util/PlatformUtils.h"
-#include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/utils/ViewUtils.h"
 #include "platform/runtime/Runtime.h"
 
@@ -214,8 +214,8 @@ TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
 TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{360, 640}}) {
         open(platform::devices::linuxDesktop(), w, h);
-        foundation::utils::ViewUtils::displayMessage("Room created",
-                                              "Your room is ready. Share its address with your guests.");
+        foundation::utils::ViewUtils::displayMessage(
+            "Room created", "Your room is ready. Share its address with your guests.");
         QQuickItem* box = waitOpened();
         ASSERT_NE(box, nullptr);
         QTest::qWait(20);

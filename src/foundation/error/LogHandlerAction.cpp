@@ -1,7 +1,7 @@
 #include "foundation/error/LogHandlerAction.h"
 
-#include "platform/core/Logging.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 
 namespace foundation::error {
 

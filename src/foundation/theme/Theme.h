@@ -128,7 +128,7 @@ private:
     // The Android-style alert (also the desktop's)
     QColor m_androidCardColor{QStringLiteral("#ffffff")};
     int m_androidCardRadius{4};
-    QVariantList m_androidShadowColors{QStringLiteral("#08000000"), QStringLiteral("#0d000000"), 
+    QVariantList m_androidShadowColors{QStringLiteral("#08000000"), QStringLiteral("#0d000000"),
                                        QStringLiteral("#14000000"), QStringLiteral("#1c000000")};
     QColor m_androidAccentColor{QStringLiteral("#00796b")};
     QColor m_androidButtonPressedColor{QStringLiteral("#2600796b")};

@@ -1,8 +1,8 @@
 #include "platform/rtmp/NetConnection.h"
 
 #include "platform/core/Error.h"
-#include "platform/rtmp/NetStream.h"
 #include "platform/core/Logging.h"
+#include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/TcpTransport.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"

@@ -11,7 +11,6 @@
 #include <QSysInfo>
 #include <memory>
 
-
 namespace platform {
 
 namespace {

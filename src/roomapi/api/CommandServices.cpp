@@ -1,9 +1,9 @@
 #include "roomapi/api/CommandServices.h"
 
 #include "foundation/util/PlatformUtils.h"
+#include "platform/core/Logging.h"
 #include "platform/runtime/Runtime.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "platform/core/Logging.h"
 
 namespace roomapi {
 

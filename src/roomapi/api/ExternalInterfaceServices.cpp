@@ -1,7 +1,7 @@
 #include "roomapi/api/ExternalInterfaceServices.h"
 
-#include "roomapi/api/HalvexAPI.h"
 #include "platform/core/Logging.h"
+#include "roomapi/api/HalvexAPI.h"
 #include "roomapi/datamodel/Entities.h"
 
 namespace roomapi {
