@@ -134,6 +134,7 @@ protected:
 } // namespace
 
 TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
+    HALVEX_REQUIRE_PEER(have("rtmpdump"), "rtmpdump");
     Peer publisher("ffmpeg", publishArgs(url("rtmp", "live1"), 8));
     ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("live1"); }, 15000))
         << publisher.output().data();
@@ -145,7 +146,6 @@ TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
     EXPECT_EQ(server.streams().find("live1")->metadata->handler, "onMetaData");
 
     // Both players join the live stream at once: ffmpeg, and rtmpdump writing what it gets to a file.
-    HALVEX_REQUIRE_PEER(have("rtmpdump"), "rtmpdump");
     Peer player("ffmpeg", playArgs(url("rtmp", "live1"), 25));
     const QString out = folder.filePath("dump.flv");
     Peer dumper("rtmpdump",

@@ -28,11 +28,13 @@ TEST_P(Devices, ListNameAndSelectTheSyntheticStandIns) {
     ASSERT_TRUE(!realMic || GetParam() == MediaDevices::Source::Automatic);
 
     EXPECT_EQ(devices.cameraNames(), QStringList{"Synthetic Camera"});
-    if (!realMic)
+    if (!realMic) {
         EXPECT_EQ(devices.microphoneNames(), QStringList{"Synthetic Microphone"});
+    }
     EXPECT_EQ(devices.defaultCameraName(), "Synthetic Camera");
-    if (!realMic)
+    if (!realMic) {
         EXPECT_EQ(devices.defaultMicrophoneName(), "Synthetic Microphone");
+    }
 
     // By default (empty), by position and by name: one object while someone holds it.
     auto byDefault = devices.defaultCamera();
