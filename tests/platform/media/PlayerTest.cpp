@@ -209,6 +209,27 @@ TEST(SoundDevice, PlayerGoesWhileDecodedSoundIsStillQueued) {
     runFor(50); // whatever was still queued runs against nothing
 }
 
+// The same with packets waiting in the jitter buffer whose time has come while the player goes.
+TEST(SoundDevice, PlayerGoesWhileBufferedPacketsAreDue) {
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
+    const auto packets = mediatest::readFlv(
+        sourceFile("spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"}));
+    ASSERT_FALSE(packets.empty());
+    auto player = std::make_unique<MediaPlayer>();
+    player->setBufferTime(100);
+    for (const auto& p : packets)
+        if (p.kind == MediaPacket::Audio && p.timestamp < 1000)
+            player->push(p);
+    ASSERT_TRUE(waitFor([&] { return player->audioOutput() != nullptr; }, kCodecWaitMs));
+    // The event loop does not run while more packets fall due.
+    QDeadlineTimer due(300);
+    while (!due.hasExpired())
+        std::this_thread::yield();
+    player.reset();
+    runFor(50);
+}
+
 TEST(Decoders, Vp6IsThereThoughFfmpegCannotMakeIt) {
     for (auto id : {AV_CODEC_ID_VP6F, AV_CODEC_ID_VP6A, AV_CODEC_ID_FLV1, AV_CODEC_ID_FLASHSV,
                     AV_CODEC_ID_FLASHSV2, AV_CODEC_ID_H264, AV_CODEC_ID_NELLYMOSER, AV_CODEC_ID_SPEEX,
