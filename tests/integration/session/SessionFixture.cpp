@@ -29,10 +29,12 @@ SessionTest::~SessionTest() {
     platform::setStoreLocation(QString());
 }
 
-void SessionTest::enterRoom() {
+void SessionTest::enterRoom(const std::function<void(services::Settings&)>& configure) {
     settings = std::make_shared<services::Settings>();
     // Nothing here is about remote logging: no gateway.
     settings->setLoggerGatewayUrl(QString());
+    if (configure)
+        configure(*settings);
     services::Logger::Initialize(settings);
     session = std::make_unique<services::Session>();
     session->set_Settings(settings);

@@ -9,6 +9,7 @@
 #include "services/Settings.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace integration {
@@ -21,8 +22,9 @@ protected:
     SessionTest();
     ~SessionTest() override;
 
-    // Settings, logger, session and Initialize; nothing connects yet.
-    void enterRoom();
+    // Settings (changed by `configure` before anything reads them), logger, session and
+    // Initialize; nothing connects yet.
+    void enterRoom(const std::function<void(services::Settings&)>& configure = {});
     // ConnectAnonymous to "lobby" with the session identifier, as the controller does.
     void login(const QString& screenName = QStringLiteral("Ann"));
     void loginWithTicket(const QString& ticket);

@@ -6,6 +6,7 @@
 #include "roomapi/datamodel/Entities.h"
 #include "roomapi/events/LoginEvent.h"
 #include "services/ITextChatServices.h"
+#include "standin/gateways/GatewayServices.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -175,6 +176,24 @@ TEST_F(SessionTest, SessionsOnOneDeviceShareOneIdentifierThatOutlivesTheProcess)
     const auto match = QRegularExpression(QStringLiteral("SESSIONID=(\\S+)")).match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     EXPECT_EQ(match.captured(1), first);
+}
+
+TEST_F(SessionTest, TheAssetsAndResourcesGatewaysSeeNoRequestDuringAWholeRoomEntry) {
+    standin::gateways::GatewayServices gateways;
+    ASSERT_NE(gateways.listen(), 0);
+    enterRoom([&](services::Settings& s) {
+        s.setManageAssetsGatewayUrl(gateways.gatewayUrl().toString());
+        s.setResourcesGatewayUrl(gateways.gatewayUrl().toString());
+        s.setUploadAssetsUrl(gateways.uploadUrl().toString());
+    });
+    login();
+    ASSERT_TRUE(waitReady());
+    session->TextChatServices()->SendPublicTextMessage(QStringLiteral("hello"));
+    runFor(200);
+    session->ejectMe();
+    runFor(200);
+    EXPECT_EQ(gateways.calls().size(), 0);
+    EXPECT_TRUE(gateways.uploads().isEmpty());
 }
 
 // Run only as the child of the test above.
