@@ -163,7 +163,8 @@ void ServerAPI::LoginPlayback(const QString& url, const QString& room, const QSt
 void ServerAPI::LoginStandAlonePlayback() {
     ErrorServices::guard([&] {
         storeUser(Value::object());
-        openConnection(QString(), {}, Kind::Playback, false);
+        // The local mode: no server; the address then reads "null".
+        openConnection(QStringLiteral("null"), {}, Kind::Playback, false);
     });
 }
 
@@ -182,7 +183,7 @@ void ServerAPI::openConnection(const QString& address, const QList<Value>& args,
     else
         nc->addEventListener(NetStatusEvent::NET_STATUS, this, &ServerAPI::OnPlaybackConnectionNetStatus);
     writeProperty(this, m_nc, nc, "nc", &ServerAPI::ncChanged);
-    qCDebug(lcLegacy).noquote() << "ServerAPI: connecting to" << (address.isEmpty() ? "null" : address);
+    qCDebug(lcLegacy).noquote() << "ServerAPI: connecting to" << address;
     nc->connect(address, args);
 }
 
