@@ -35,6 +35,11 @@ double real(const QList<Value>& a, qsizetype i) {
     return v.isNumber() ? v.toDouble() : qQNaN();
 }
 
+// The member lists and the queue: a list as sent; anything else is an empty list.
+QVariantList listOf(const Value& v) {
+    return v.isArray() || v.isVector() ? v.toVariant().toList() : QVariantList();
+}
+
 } // namespace
 
 MyClient::MyClient(ISession* session, QObject* parent) : QObject(parent), _Session(session) {
@@ -218,19 +223,17 @@ void MyClient::updateUser(const Value& user) {
 }
 
 void MyClient::updateAdmins_01(const Value& admins) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ADMIN_ROOM_MEMBERS_01, admins.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ADMIN_ROOM_MEMBERS_01, listOf(admins));
     dispatchEvent(e);
 }
 
 void MyClient::updateModerators_01(const Value& moderators) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_MODERATOR_ROOM_MEMBERS_01,
-                           moderators.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_MODERATOR_ROOM_MEMBERS_01, listOf(moderators));
     dispatchEvent(e);
 }
 
 void MyClient::updateObservers_01(const Value& observers) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_OBSERVER_ROOM_MEMBERS_01,
-                           observers.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_OBSERVER_ROOM_MEMBERS_01, listOf(observers));
     dispatchEvent(e);
 }
 
@@ -240,13 +243,12 @@ void MyClient::loadVideo_01(const QString& streamName, double playPosition) {
 }
 
 void MyClient::updateRoom(const Value& roomLayout) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ROOM_MEMBERS, roomLayout.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ROOM_MEMBERS, listOf(roomLayout));
     dispatchEvent(e);
 }
 
 void MyClient::speakersFromSrvr(const Value& speakers, bool isChanged) {
-    ev::SpeakersQueueEvent e(ev::SpeakersQueueEvent::UPDATE_SPEAKERS_QUEUE, speakers.toVariant().toList(),
-                             isChanged);
+    ev::SpeakersQueueEvent e(ev::SpeakersQueueEvent::UPDATE_SPEAKERS_QUEUE, listOf(speakers), isChanged);
     dispatchEvent(e);
 }
 
