@@ -177,3 +177,14 @@ TEST_F(MyClientTest, DismissalComesFromTheUsersOwnEjectionTheCloseAndTheLobby) {
     client.invoke("redirectToLobby", {});
     EXPECT_EQ(dismissed, 3);
 }
+
+TEST_F(MyClientTest, TracesHideTheMembersCredentials) {
+    const QString trace =
+        MyClient::traceOf("updateRoom", {Value::array({Value::object({{"screenName", "ann"},
+                                                                      {"ticket", "T-SECRET"},
+                                                                      {"visa", "V-SECRET"},
+                                                                      {"sessionID", "S-SECRET"}})})});
+    EXPECT_TRUE(trace.startsWith("MyClient.updateRoom(")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("ann"));
+    EXPECT_FALSE(trace.contains("SECRET")) << trace.toStdString();
+}

@@ -18,10 +18,32 @@ namespace ev = services::events;
 
 namespace {
 
+// Member objects carry the credentials of their logins; a trace shows that they are there, not
+// what they are.
+QVariant redacted(const QVariant& v) {
+    static const QStringList secrets = {QStringLiteral("ticket"), QStringLiteral("sessionID"),
+                                        QStringLiteral("visa")};
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            it.value() =
+                secrets.contains(it.key()) ? QVariant(QStringLiteral("<hidden>")) : redacted(it.value());
+        return m;
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList l = v.toList();
+        for (QVariant& item : l)
+            item = redacted(item);
+        return l;
+    }
+    return v;
+}
+
 QString describe(const QList<Value>& args) {
     QStringList parts;
     for (const Value& v : args)
-        parts.append(v.toDebugString());
+        parts.append(v.hasMembers() ? Value::fromVariant(redacted(v.toVariant())).toDebugString()
+                                    : v.toDebugString());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -102,6 +124,10 @@ bool MyClient::hasOperation(const QString& name) const {
     return m_operations.contains(name);
 }
 
+QString MyClient::traceOf(const QString& name, const QList<Value>& args) {
+    return QStringLiteral("MyClient.") + name + QLatin1Char('(') + describe(args) + QLatin1Char(')');
+}
+
 Value MyClient::invoke(const QString& name, const QList<Value>& args) {
     const auto it = m_operations.constFind(name);
     if (it == m_operations.constEnd())
@@ -110,7 +136,7 @@ Value MyClient::invoke(const QString& name, const QList<Value>& args) {
                                          QStringLiteral("updateUser"), QStringLiteral("startSpeaking"),
                                          QStringLiteral("stopSpeaking")};
     if (!untraced.contains(name))
-        qCDebug(lcLegacy).noquote() << "MyClient." + name + "(" + describe(args) + ")";
+        qCDebug(lcLegacy).noquote() << traceOf(name, args);
     if (name == QLatin1String("onBWCheck"))
         return (*it)(args); // the one callback outside the guard
     return ErrorServices::guard([&] { return (*it)(args); });
