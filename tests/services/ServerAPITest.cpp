@@ -8,6 +8,7 @@
 #include "platform/rtmp/NetConnection.h"
 #include "services/ErrorServices.h"
 #include "services/boundary/MyClient.h"
+#include "services/boundary/PlayStreamClient.h"
 #include "services/boundary/ServerAPI.h"
 #include "services/events/LoginEvent.h"
 
@@ -135,4 +136,16 @@ TEST_F(ServerAPITest, CloseConnectionBeforeALoginOnlyClearsTheFlag) {
     EXPECT_FALSE(api.reconnectOnConnectionLoss());
     EXPECT_EQ(api.nc(), nullptr);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// The clock offset is the app's millisecond clock minus the stream time (and the stream's live delay).
+TEST_F(ServerAPITest, StreamTimeSetsTheClockOffset) {
+    services::boundary::PlayStreamClient client(&session, nullptr);
+    EXPECT_TRUE(client.hasOperation("OnGetStreamTime"));
+    EXPECT_TRUE(client.hasOperation("onMetaData"));
+    clock.advance(8000);
+    client.invoke("OnGetStreamTime", {5000});
+    EXPECT_EQ(session.offset, 3000);
+    client.invoke("onPlayStatus", {Value::object()});
+    EXPECT_EQ(session.offset, 3000);
 }

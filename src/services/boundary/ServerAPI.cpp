@@ -50,9 +50,19 @@ ServerAPI::ServerAPI(QObject* parent) : QObject(parent) {
 }
 
 ServerAPI::~ServerAPI() {
+    // Detached without change reports: nobody should hear from an object that is going.
     m_reloginTimer.stop();
-    dropSharedObjects();
-    dropConnection();
+    for (auto* so : {&timer_so_, &users_so, &poll_so, &cursor_so, &recording_so, &drawing_so_})
+        if (*so) {
+            (*so)->removeListenersOf(this);
+            (*so)->setClient(nullptr);
+            (*so)->close();
+        }
+    if (m_nc) {
+        m_nc->removeListenersOf(this);
+        m_nc->setClient(nullptr);
+        m_nc->close();
+    }
 }
 
 ISession& ServerAPI::session() const {
