@@ -93,6 +93,12 @@ protected:
         standin::legacy::LegacyMember* m = r ? r->member(screenName) : nullptr;
         return m ? m->client : nullptr;
     }
+    // A moderator of the room beside the user; the room grants the role to a ticket only.
+    bool moderatorJoins(standin::legacy::testing::OldClient& mod) {
+        media.app().addTicket(QStringLiteral("T-mod"), {QStringLiteral("mod"), true, false, false});
+        return mod.login(QStringLiteral("lobby"),
+                         {Value::object({{"ticket", "T-mod"}}), standin::legacy::testing::interfaceInfo()});
+    }
     int connects() const { return int(recorder.log.filter(QRegularExpression("^connect ")).size()); }
 
     const QString kBase = QStringLiteral("rtmp://legacy.test/Classic/");

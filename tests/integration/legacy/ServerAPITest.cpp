@@ -161,7 +161,7 @@ TEST_F(OlderClientTest, AConnectionThatLastedStartsTheCountAgain) {
 TEST_F(OlderClientTest, NoNewLoginAfterAnEjection) {
     ASSERT_TRUE(loggedIn());
     standin::legacy::testing::OldClient mod("mod.test");
-    ASSERT_TRUE(mod.login("lobby", "mod", 2));
+    ASSERT_TRUE(moderatorJoins(mod));
     mod.nc.call("ejectUser", {}, {"ann"});
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED));
     EXPECT_FALSE(api->reloginPending());

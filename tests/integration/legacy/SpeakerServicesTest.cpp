@@ -48,7 +48,7 @@ TEST_F(OlderClientTest, RedirectToLobbyClosesTheConnectionAndOpensTheExitAddress
     ASSERT_TRUE(loggedIn());
 
     standin::legacy::testing::OldClient mod("mod.test");
-    ASSERT_TRUE(mod.login("lobby", "mod", 2));
+    ASSERT_TRUE(moderatorJoins(mod));
     mod.nc.call("closeSession", {}, {}); // "close", then "redirectToLobby" to everyone
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{"https://example.org/lobby"});
