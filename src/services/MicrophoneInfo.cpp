@@ -67,7 +67,8 @@ void MicrophoneInfo::setLoopBack(bool value) {
     ErrorServices::guard([&] {
         // A device that offers loop-back is switched as the older service did: on twice, then off
         // for false.
-        if (QObject* d = m_device.get()) {
+        QObject* d = m_device.get();
+        if (d && d->metaObject()->indexOfMethod("setLoopBack(bool)") >= 0) {
             QMetaObject::invokeMethod(d, "setLoopBack", Q_ARG(bool, true));
             QMetaObject::invokeMethod(d, "setLoopBack", Q_ARG(bool, true));
             if (!value)

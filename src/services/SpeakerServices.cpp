@@ -31,6 +31,9 @@ SpeakerServices::~SpeakerServices() {
     if (_ServerAPI)
         _ServerAPI->removeListenersOf(this);
     releaseStreams();
+    // Nothing of theirs runs now: they can go at once.
+    delete m_retiredPlay.data();
+    delete m_retiredPublish.data();
 }
 
 void SpeakerServices::Initialize(ISession& session) {
@@ -166,11 +169,15 @@ void SpeakerServices::releaseStreams() {
     }
     writeProperty(this, m_playStream, static_cast<SpeakerStream*>(nullptr), "_PlayNetStream",
                   &SpeakerServices::_PlayNetStreamChanged);
-    // Streams may be inside their own reports.
-    if (m_ownedPlayStream)
-        m_ownedPlayStream.release()->deleteLater();
-    if (_PublishNetStream)
-        _PublishNetStream.release()->deleteLater();
+    // Streams may be inside their own reports: they go from the event loop.
+    if (m_ownedPlayStream) {
+        m_retiredPlay = m_ownedPlayStream.release();
+        m_retiredPlay->deleteLater();
+    }
+    if (_PublishNetStream) {
+        m_retiredPublish = _PublishNetStream.release();
+        m_retiredPublish->deleteLater();
+    }
     m_playClient.reset();
     m_publishClient.reset();
 }

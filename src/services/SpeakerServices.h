@@ -116,6 +116,8 @@ private:
     SpeakerStream* m_playStream = nullptr;
     std::unique_ptr<SpeakerStream> m_ownedPlayStream;
     std::unique_ptr<SpeakerStream> _PublishNetStream;
+    QPointer<SpeakerStream> m_retiredPlay;
+    QPointer<SpeakerStream> m_retiredPublish;
     std::unique_ptr<boundary::PlayStreamClient> m_playClient;
     std::unique_ptr<boundary::PlayStreamClient> m_publishClient;
     std::unique_ptr<platform::ChainWatcher> _HookupMicChangeWatcher;

@@ -18,10 +18,32 @@ namespace ev = services::events;
 
 namespace {
 
+// Member objects carry the credentials of their logins; a trace shows that they are there, not
+// what they are.
+QVariant redacted(const QVariant& v) {
+    static const QStringList secrets = {QStringLiteral("ticket"), QStringLiteral("sessionID"),
+                                        QStringLiteral("visa")};
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            it.value() =
+                secrets.contains(it.key()) ? QVariant(QStringLiteral("<hidden>")) : redacted(it.value());
+        return m;
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList l = v.toList();
+        for (QVariant& item : l)
+            item = redacted(item);
+        return l;
+    }
+    return v;
+}
+
 QString describe(const QList<Value>& args) {
     QStringList parts;
     for (const Value& v : args)
-        parts.append(v.toDebugString());
+        parts.append(v.hasMembers() ? Value::fromVariant(redacted(v.toVariant())).toDebugString()
+                                    : v.toDebugString());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -33,6 +55,11 @@ QString text(const QList<Value>& a, qsizetype i) {
 double real(const QList<Value>& a, qsizetype i) {
     const Value v = a.value(i);
     return v.isNumber() ? v.toDouble() : qQNaN();
+}
+
+// The member lists and the queue: a list as sent; anything else is an empty list.
+QVariantList listOf(const Value& v) {
+    return v.isArray() || v.isVector() ? v.toVariant().toList() : QVariantList();
 }
 
 } // namespace
@@ -97,6 +124,10 @@ bool MyClient::hasOperation(const QString& name) const {
     return m_operations.contains(name);
 }
 
+QString MyClient::traceOf(const QString& name, const QList<Value>& args) {
+    return QStringLiteral("MyClient.") + name + QLatin1Char('(') + describe(args) + QLatin1Char(')');
+}
+
 Value MyClient::invoke(const QString& name, const QList<Value>& args) {
     const auto it = m_operations.constFind(name);
     if (it == m_operations.constEnd())
@@ -105,7 +136,7 @@ Value MyClient::invoke(const QString& name, const QList<Value>& args) {
                                          QStringLiteral("updateUser"), QStringLiteral("startSpeaking"),
                                          QStringLiteral("stopSpeaking")};
     if (!untraced.contains(name))
-        qCDebug(lcLegacy).noquote() << "MyClient." + name + "(" + describe(args) + ")";
+        qCDebug(lcLegacy).noquote() << traceOf(name, args);
     if (name == QLatin1String("onBWCheck"))
         return (*it)(args); // the one callback outside the guard
     return ErrorServices::guard([&] { return (*it)(args); });
@@ -218,19 +249,17 @@ void MyClient::updateUser(const Value& user) {
 }
 
 void MyClient::updateAdmins_01(const Value& admins) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ADMIN_ROOM_MEMBERS_01, admins.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ADMIN_ROOM_MEMBERS_01, listOf(admins));
     dispatchEvent(e);
 }
 
 void MyClient::updateModerators_01(const Value& moderators) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_MODERATOR_ROOM_MEMBERS_01,
-                           moderators.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_MODERATOR_ROOM_MEMBERS_01, listOf(moderators));
     dispatchEvent(e);
 }
 
 void MyClient::updateObservers_01(const Value& observers) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_OBSERVER_ROOM_MEMBERS_01,
-                           observers.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_OBSERVER_ROOM_MEMBERS_01, listOf(observers));
     dispatchEvent(e);
 }
 
@@ -240,13 +269,12 @@ void MyClient::loadVideo_01(const QString& streamName, double playPosition) {
 }
 
 void MyClient::updateRoom(const Value& roomLayout) {
-    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ROOM_MEMBERS, roomLayout.toVariant().toList());
+    ev::RoomMembersEvent e(ev::RoomMembersEvent::UPDATE_ROOM_MEMBERS, listOf(roomLayout));
     dispatchEvent(e);
 }
 
 void MyClient::speakersFromSrvr(const Value& speakers, bool isChanged) {
-    ev::SpeakersQueueEvent e(ev::SpeakersQueueEvent::UPDATE_SPEAKERS_QUEUE, speakers.toVariant().toList(),
-                             isChanged);
+    ev::SpeakersQueueEvent e(ev::SpeakersQueueEvent::UPDATE_SPEAKERS_QUEUE, listOf(speakers), isChanged);
     dispatchEvent(e);
 }
 

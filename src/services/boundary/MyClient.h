@@ -69,6 +69,8 @@ public:
     void stopSpeaking() override;
 
     double counter() const { return m_counter; }
+    // The development trace of a callback: its name and arguments, credentials hidden.
+    static QString traceOf(const QString& name, const QList<Value>& args);
     // The user object of the last "updateUser".
     const Value& lastUser() const { return m_lastUser; }
 

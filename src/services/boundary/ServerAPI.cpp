@@ -50,9 +50,19 @@ ServerAPI::ServerAPI(QObject* parent) : QObject(parent) {
 }
 
 ServerAPI::~ServerAPI() {
+    // Detached without change reports: nobody should hear from an object that is going.
     m_reloginTimer.stop();
-    dropSharedObjects();
-    dropConnection();
+    for (auto* so : {&timer_so_, &users_so, &poll_so, &cursor_so, &recording_so, &drawing_so_})
+        if (*so) {
+            (*so)->removeListenersOf(this);
+            (*so)->setClient(nullptr);
+            (*so)->close();
+        }
+    if (m_nc) {
+        m_nc->removeListenersOf(this);
+        m_nc->setClient(nullptr);
+        m_nc->close();
+    }
 }
 
 ISession& ServerAPI::session() const {
@@ -163,7 +173,8 @@ void ServerAPI::LoginPlayback(const QString& url, const QString& room, const QSt
 void ServerAPI::LoginStandAlonePlayback() {
     ErrorServices::guard([&] {
         storeUser(Value::object());
-        openConnection(QString(), {}, Kind::Playback, false);
+        // The local mode: no server; the address then reads "null".
+        openConnection(QStringLiteral("null"), {}, Kind::Playback, false);
     });
 }
 
@@ -182,7 +193,7 @@ void ServerAPI::openConnection(const QString& address, const QList<Value>& args,
     else
         nc->addEventListener(NetStatusEvent::NET_STATUS, this, &ServerAPI::OnPlaybackConnectionNetStatus);
     writeProperty(this, m_nc, nc, "nc", &ServerAPI::ncChanged);
-    qCDebug(lcLegacy).noquote() << "ServerAPI: connecting to" << (address.isEmpty() ? "null" : address);
+    qCDebug(lcLegacy).noquote() << "ServerAPI: connecting to" << address;
     nc->connect(address, args);
 }
 

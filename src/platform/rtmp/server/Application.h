@@ -87,6 +87,8 @@ public:
     // `start` as the client sent it: -2 / -2000 live or recorded, -1 / -1000 live only, else ms.
     virtual StreamDecision onPlay(ServerClient& client, const QString& name, double start) { return {}; }
     virtual void onStop(ServerClient& client, const QString& name) {}
+    // A client uses a remote shared object (before the server answers it).
+    virtual void onSharedObjectUse(ServerClient& client, const QString& name) {}
     // The arguments of "onBWDone" at the end of a bandwidth check; `request` holds the arguments of
     // the client's "checkBandwidth" (empty for a check the server started). The default sends
     // (kbit/s, KB, ms, latency).
