@@ -231,7 +231,7 @@ void ServerAPI::OnConnectionNetStatus(NetStatusEvent& e) {
             dispatchEvent(closed);
             scheduleRelogin();
         } else {
-            foundation::Alert::show(code);
+            foundation::util::Alert::show(code);
         }
     });
 }
