@@ -61,6 +61,8 @@ TEST_F(AssetServicesTest, ListsAreReadFromTheGatewayByRoomName) {
     gateways.assets().addWebUrl(kRoom, "https://example.org/");
     assets.Initialize(session);
     enterRoom();
+    EXPECT_EQ(changes, QStringList({"_AssetsService"}));
+    changes.clear();
     const auto oldFiles = assets.Files();
 
     assets.UpdateFiles();
