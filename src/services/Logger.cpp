@@ -18,6 +18,8 @@ using platform::remoting::RemotingConnection;
 namespace {
 
 struct RecordQueue {
+    RecordQueue(QString operation, bool errorSwitch)
+        : operation(std::move(operation)), errorSwitch(errorSwitch) {}
     QString operation;
     bool errorSwitch = true; // LogErrors, else LogTraces
     std::deque<QList<Value>> records;
