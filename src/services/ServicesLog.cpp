@@ -7,5 +7,4 @@ Q_LOGGING_CATEGORY(lcResources, "halvex.services.resources")
 Q_LOGGING_CATEGORY(lcAssets, "halvex.services.assets")
 Q_LOGGING_CATEGORY(lcSession, "halvex.services.session")
 Q_LOGGING_CATEGORY(lcReconnect, "halvex.services.reconnect")
-Q_LOGGING_CATEGORY(lcLegacy, "halvex.services.legacy")
 } // namespace services

@@ -10,6 +10,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcResources)
 Q_DECLARE_LOGGING_CATEGORY(lcAssets)
 Q_DECLARE_LOGGING_CATEGORY(lcSession)
 Q_DECLARE_LOGGING_CATEGORY(lcReconnect)
-// The older media-server client and the older speaker, business-logic and page-bridge services.
-Q_DECLARE_LOGGING_CATEGORY(lcLegacy)
 } // namespace services

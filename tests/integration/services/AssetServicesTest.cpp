@@ -134,7 +134,7 @@ TEST_F(AssetServicesTest, FaultOfLevelErrorShowsOneAlertAndKeepsTheList) {
     // Another level is only recorded.
     gateways.scripts().set(AssetsService::GET_FILES,
                            CallScript::fault("Server.Busy", "Later", "", QStringLiteral("warning")));
-    foundation::Alert::resetForTests();
+    foundation::util::Alert::resetForTests();
     assets.UpdateFiles();
     ASSERT_TRUE(waitFor([&] { return records(LogRecord::Kind::GeneralError).size() == 2; }));
     EXPECT_EQ(presenter.dialogs.size(), 1u);
