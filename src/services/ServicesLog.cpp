@@ -5,5 +5,4 @@ Q_LOGGING_CATEGORY(lcLogger, "halvex.services.logger")
 Q_LOGGING_CATEGORY(lcErrors, "halvex.services.errors")
 Q_LOGGING_CATEGORY(lcResources, "halvex.services.resources")
 Q_LOGGING_CATEGORY(lcAssets, "halvex.services.assets")
-Q_LOGGING_CATEGORY(lcLegacy, "halvex.services.legacy")
 } // namespace services

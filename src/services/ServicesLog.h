@@ -8,6 +8,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcLogger)
 Q_DECLARE_LOGGING_CATEGORY(lcErrors)
 Q_DECLARE_LOGGING_CATEGORY(lcResources)
 Q_DECLARE_LOGGING_CATEGORY(lcAssets)
-// The older media-server client and the older speaker, business-logic and page-bridge services.
-Q_DECLARE_LOGGING_CATEGORY(lcLegacy)
 } // namespace services
