@@ -1,9 +1,9 @@
 #include "services/Logger.h"
 
 #include "platform/core/ErrorEvents.h"
+#include "platform/core/Logging.h"
 #include "platform/remoting/RemotingConnection.h"
 #include "services/ErrorServices.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 
 #include <QStringList>
