@@ -26,6 +26,8 @@ void HXAssetServices::Initialize(ISession& session) {
     ErrorServices::guard([&] {
         AssetServices::Initialize(session);
         m_assetsService = std::make_unique<boundary::AssetsService>();
+        notifyPropertyChange(nullptr, "_AssetsService", QVariant(),
+                             QVariant::fromValue(static_cast<void*>(m_assetsService.get())));
         m_assetsService->Initialize(session);
     });
 }
@@ -105,9 +107,12 @@ void HXAssetServices::upload(FileReference& file, void (HXAssetServices::*reread
         ErrorServices::EnsureVariableNotNull(_Session, QStringLiteral("session"));
         ErrorServices::EnsureVariableNotNull(_Session->_Settings(), QStringLiteral("_Settings"));
         // Only the completion is listened for; a failed upload re-reads nothing.
-        file.addEventListener(
-            FileReference::COMPLETE, {this, "upload complete"},
-            [this, reread](platform::Event&) { ErrorServices::guard([&] { (this->*reread)(); }); });
+        // The latest upload of a file decides which list its completion re-reads.
+        const platform::ListenerKey key{this, "upload complete"};
+        file.removeEventListener(FileReference::COMPLETE, key);
+        file.addEventListener(FileReference::COMPLETE, key, [this, reread](platform::Event&) {
+            ErrorServices::guard([&] { (this->*reread)(); });
+        });
         m_uploads.removeAll(nullptr);
         if (!m_uploads.contains(&file))
             m_uploads.append(&file);

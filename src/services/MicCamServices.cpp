@@ -14,7 +14,7 @@ void MicCamServices::Initialize(ISession& session) {
     m_cameraUtils.emplace(m_provider);
 }
 
-foundation::CameraUtils& MicCamServices::cameraUtils() const {
+foundation::util::CameraUtils& MicCamServices::cameraUtils() const {
     if (!m_cameraUtils)
         throw platform::IllegalOperationError(
             QStringLiteral("MicCamServices is used before Initialize: it has no camera helper yet."));

@@ -27,11 +27,11 @@ public:
     int getCameraCount() const override;
 
 private:
-    foundation::CameraUtils& cameraUtils() const;
+    foundation::util::CameraUtils& cameraUtils() const;
 
     const platform::CameraProvider* m_provider;
     ISession* m_session = nullptr;
-    mutable std::optional<foundation::CameraUtils> m_cameraUtils;
+    mutable std::optional<foundation::util::CameraUtils> m_cameraUtils;
 };
 
 } // namespace services

@@ -1,10 +1,10 @@
 #include "services/ReconnectServices.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/events/LoginEvent.h"
 #include "services/ISession.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 #include "services/events/ReconnectEvent.h"
 

@@ -344,7 +344,7 @@ void SpeakerServices::ChangeState(int nextState) {
             raise(VIDEO_BROADCAST_END);
         _CurrentState = nextState;
     } else {
-        foundation::Alert::show(
+        foundation::util::Alert::show(
             QStringLiteral("ChangState request from %1 to %2 Failed").arg(_CurrentState).arg(nextState));
     }
     RunStateMachine();

@@ -18,7 +18,7 @@ void GatewayClient::defaultStatusHandler(const Fault& fault) {
     ErrorServices::guard([&] {
         ErrorServices::RecordResponderStatusEvent(fault);
         if (fault.level == QLatin1String("error"))
-            foundation::Alert::show(fault.description + QStringLiteral("\r\n") + fault.details);
+            foundation::util::Alert::show(fault.description + QStringLiteral("\r\n") + fault.details);
     });
 }
 

@@ -3,10 +3,10 @@
 #include "foundation/util/Alert.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "roomapi/api/DrawingEvent.h"
 #include "services/ErrorServices.h"
 #include "services/ISession.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 #include "services/boundary/ClientInterfaceInfo.h"
 #include "services/events/CursorEvent.h"
@@ -231,7 +231,7 @@ void ServerAPI::OnConnectionNetStatus(NetStatusEvent& e) {
             dispatchEvent(closed);
             scheduleRelogin();
         } else {
-            foundation::Alert::show(code);
+            foundation::util::Alert::show(code);
         }
     });
 }
