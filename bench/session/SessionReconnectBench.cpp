@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -70,23 +71,29 @@ MediaStandin& standinWith(int members) {
     return *g_standin;
 }
 
-// Runs the event loop until `done` holds, woken by the key frame flag; false at the limit.
-bool waitKeyFrame(roomapi::HalvexAPI& api, int limitMs) {
-    auto done = [&] { return api.State() == roomapi::HalvexAPI::READY && api.Room()->KeyFrameLoaded(); };
+// Runs the event loop until `done` holds, woken by the room API's state, member ID and key frame
+// flag; false at the limit. A real event loop, not a polling wait: a poll's sleeps would be counted
+// in every round trip between the client and the server in this process.
+bool waitUntil(roomapi::HalvexAPI& api, const std::function<bool()>& done, int limitMs) {
     if (done())
         return true;
     QEventLoop loop;
-    QObject::connect(api.Room(), &roomapi::RoomState::KeyFrameLoadedChanged, &loop, [&] {
+    auto check = [&] {
         if (done())
             loop.quit();
-    });
-    QObject::connect(&api, &roomapi::HalvexAPI::StateChanged, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
+    };
+    QObject::connect(api.Room(), &roomapi::RoomState::KeyFrameLoadedChanged, &loop, check);
+    QObject::connect(&api, &roomapi::HalvexAPI::StateChanged, &loop, check);
+    QObject::connect(&api, &roomapi::HalvexAPI::RoomMemberIDChanged, &loop, check);
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     loop.exec();
     return done();
+}
+
+bool waitKeyFrame(roomapi::HalvexAPI& api, int limitMs) {
+    return waitUntil(
+        api, [&] { return api.State() == roomapi::HalvexAPI::READY && api.Room()->KeyFrameLoaded(); },
+        limitMs);
 }
 
 void BM_SessionToKeyFrame(benchmark::State& state) {
@@ -136,8 +143,8 @@ void BM_SessionToKeyFrame(benchmark::State& state) {
             const int member = api.RoomMemberID();
             standin.dropMember(QStringLiteral("lobby"), member);
             const bool back =
-                standin::media::testing::waitFor(
-                    [&] { return api.RoomMemberID() > 0 && api.RoomMemberID() != member; }, 60'000) &&
+                waitUntil(
+                    api, [&] { return api.RoomMemberID() > 0 && api.RoomMemberID() != member; }, 60'000) &&
                 waitKeyFrame(api, 60'000);
             if (!back || lostAt == 0) {
                 state.SkipWithError("no key frame after the reconnect");

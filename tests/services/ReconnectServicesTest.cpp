@@ -206,6 +206,21 @@ TEST_F(ReconnectTest, AfterCloseNothingHappens) {
     EXPECT_FALSE(session.API()->hasEventListener(LoginEvent::LOGIN_FAIL));
 }
 
+TEST(Reconnect, ASessionReleasedBeforeCloseEndsThePolicysWork) {
+    platform::TestClock clock;
+    platform::TestClock::Scope scope{clock};
+    auto session = std::make_unique<services::Session>();
+    session->set_Settings(std::make_shared<services::Settings>());
+    session->setAPI(std::make_shared<roomapi::HalvexAPI>());
+    ReconnectServices policy(*session, [] { return 0.5; });
+    LoginEvent lost(LoginEvent::CONNECTION_CLOSED);
+    session->API()->dispatchEvent(lost);
+    ASSERT_TRUE(policy.isWaiting());
+    session.reset(); // the controller let go of the room entry without closing the policy
+    clock.advance(5'000);
+    EXPECT_EQ(policy.attemptCount(), 0);
+}
+
 TEST_F(ReconnectTest, TheLoginDuringWhichThePolicyIsMadeIsNotSeen) {
     // As the controller does: the policy is made in the handler of the first "loginSuccess".
     session.API()->addEventListener(LoginEvent::LOGIN_SUCCESS, {this, "controller"},
