@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTcpSocket>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace standin::web {
@@ -176,6 +177,9 @@ private:
         close();
     }
 
+    // Ends the connection after what was written: the answer goes out, then our side of the
+    // connection is shut while the peer's further bytes are read and dropped (a peer still sending
+    // a body would otherwise get a reset that can destroy the answer before it is read).
     void close() {
         if (m_closing || !m_socket)
             return;
@@ -183,8 +187,15 @@ private:
         m_request.stop();
         m_idle.stop();
         QPointer<QTcpSocket> socket = m_socket;
-        socket->disconnectFromHost(); // flushes what was written, then closes
-        // A peer that never reads would keep the flush, and the descriptor, for ever.
+        const auto shutWrite = [socket] {
+            if (socket && socket->bytesToWrite() == 0 && socket->socketDescriptor() >= 0)
+                ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        };
+        socket->flush();
+        shutWrite();
+        connect(socket, &QTcpSocket::bytesWritten, this, [shutWrite](qint64) { shutWrite(); });
+        connect(socket, &QTcpSocket::disconnected, socket, [socket] { socket->abort(); });
+        // A peer that never reads, or never stops sending, would keep the descriptor for ever.
         platform::Timer::singleShot(kCloseFlushMs, socket, [socket] {
             if (socket)
                 socket->abort();
@@ -218,10 +229,25 @@ void HttpGate::acceptFailed() {
     pauseAccepting();
     qCInfo(lcHttpGate) << "accept failed:" << errorString() << "- retrying in" << m_limits.acceptRetryMs
                        << "ms";
-    platform::Timer::singleShot(m_limits.acceptRetryMs, this, [this] {
-        if (isListening())
-            resumeAccepting();
-    });
+    platform::Timer::singleShot(m_limits.acceptRetryMs, this, [this] { resumeListening(); });
+}
+
+// Qt's socket engine keeps the first error it met for good, so every later "no connection
+// waiting" would read as the same failure: listening goes on with a fresh engine on a copy of the
+// descriptor (the same socket, so nothing waiting in its backlog is lost).
+void HttpGate::resumeListening() {
+    if (!isListening())
+        return;
+    const int fresh = ::dup(int(socketDescriptor()));
+    if (fresh < 0) {
+        platform::Timer::singleShot(m_limits.acceptRetryMs, this, [this] { resumeListening(); });
+        return;
+    }
+    close();
+    if (!setSocketDescriptor(fresh)) {
+        qCWarning(lcHttpGate) << "cannot listen again:" << errorString();
+        ::close(fresh);
+    }
 }
 
 void HttpGate::incomingConnection(qintptr handle) {

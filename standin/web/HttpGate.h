@@ -52,6 +52,7 @@ protected:
 private:
     friend class GateWatch;
     void acceptFailed();
+    void resumeListening();
 
     Limits m_limits;
     std::function<qint64(const QByteArray&)> m_bodyLimit;

@@ -49,8 +49,8 @@ bool RawRtmp::connect(quint16 port, const QString& app, const QList<amf::Value>&
             },
             5000))
         return false;
-    m_session.send(platform::rtmp::encodeConnect(Command{QStringLiteral("connect"), 1, connectObject(app, port), args},
-                                                 ObjectEncoding::Amf0));
+    m_session.send(platform::rtmp::encodeConnect(
+        Command{QStringLiteral("connect"), 1, connectObject(app, port), args}, ObjectEncoding::Amf0));
     m_socket->write(m_session.takeOutput());
     return waitCommand(QStringLiteral("_result"), 1).has_value();
 }
@@ -60,7 +60,8 @@ void RawRtmp::sendRaw(const QByteArray& bytes) {
 }
 
 void RawRtmp::call(const QString& name, double tid, const QList<amf::Value>& args) {
-    m_session.send(platform::rtmp::encodeCommand(Command{name, tid, amf::Value::null(), args}, ObjectEncoding::Amf0));
+    m_session.send(
+        platform::rtmp::encodeCommand(Command{name, tid, amf::Value::null(), args}, ObjectEncoding::Amf0));
     m_socket->write(m_session.takeOutput());
 }
 
@@ -150,7 +151,8 @@ QString RawTunnel::connect(const QString& app, const QList<amf::Value>& args) {
     if (!session.isEstablished())
         return {};
     session.send(platform::rtmp::encodeConnect(
-        Command{QStringLiteral("connect"), 1, connectObject(app, m_socket.peerPort()), args}, ObjectEncoding::Amf0));
+        Command{QStringLiteral("connect"), 1, connectObject(app, m_socket.peerPort()), args},
+        ObjectEncoding::Amf0));
     out += session.takeOutput();
     for (int polls = 0; polls < 50; ++polls) {
         const Reply r = request(path + QByteArray::number(m_seq++), out);

@@ -4,8 +4,8 @@
 // run the process out of file descriptors for a moment.
 
 #include "platform/amf/Value.h"
-#include "platform/rtmp/protocol/ProtocolSession.h"
 #include "platform/rtmp/protocol/CommandMessage.h"
+#include "platform/rtmp/protocol/ProtocolSession.h"
 
 #include <QByteArray>
 #include <QList>

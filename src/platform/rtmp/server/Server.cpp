@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTcpSocket>
+#include <unistd.h>
 
 namespace platform::rtmp {
 
@@ -77,10 +78,25 @@ void Server::acceptFailed() {
     m_tcp.pauseAccepting();
     qCInfo(lcRtmpServer) << "accept failed:" << m_tcp.errorString() << "- retrying in"
                          << m_limits.acceptRetryMs << "ms";
-    Timer::singleShot(m_limits.acceptRetryMs, this, [this] {
-        if (m_tcp.isListening())
-            m_tcp.resumeAccepting();
-    });
+    Timer::singleShot(m_limits.acceptRetryMs, this, [this] { resumeListening(); });
+}
+
+// Qt's socket engine keeps the first error it met for good, so every later "no connection
+// waiting" would read as the same failure: the listener goes on with a fresh engine on a copy of
+// its descriptor (the same socket, so nothing waiting in its backlog is lost).
+void Server::resumeListening() {
+    if (!m_tcp.isListening())
+        return;
+    const int fresh = ::dup(int(m_tcp.socketDescriptor()));
+    if (fresh < 0) {
+        Timer::singleShot(m_limits.acceptRetryMs, this, [this] { resumeListening(); });
+        return;
+    }
+    m_tcp.close();
+    if (!m_tcp.setSocketDescriptor(fresh)) {
+        qCWarning(lcRtmpServer) << "cannot listen again:" << m_tcp.errorString();
+        ::close(fresh);
+    }
 }
 
 int Server::establishedClients() const {

@@ -139,6 +139,7 @@ private:
     void adoptLink(std::shared_ptr<ClientLink> link, std::function<void()> start);
     void clientGone(ServerClient* client);
     void acceptFailed();
+    void resumeListening();
     void makeRoomForPending();
     int establishedClients() const;
 
