@@ -223,18 +223,20 @@ TEST_F(MediaTimeTest, RoomsMadeByConnectsAreBoundedPerAddressAndExpireWhenEmpty)
 // Identity: a playback connection is outside the member list, so it plays recordings and never
 // the live stream; a member that ejects itself is gone with its connection.
 TEST_F(MediaHostileTest, PlaybackPlaysNoLiveStreamAndSelfEjectCloses) {
-    RoomClient speaker;
+    RoomClient speaker, playback, member; // before the streams, which go first
     speaker.connectAnonymous(lobby(), QStringLiteral("Spe"));
     ASSERT_TRUE(speaker.waitJoined());
     speaker.call(QStringLiteral("AddSpeakerToQueue"), {speaker.memberId(), 1});
     ASSERT_TRUE(waitFor([&] { return speaker.commands().contains("Publish"); }));
     const QString stream = standin.room("lobby")->streamNames().value(0);
-    auto* published = new platform::rtmp::NetStream(&speaker.connection());
-    published->publish(stream, QStringLiteral("live"));
+    std::vector<std::unique_ptr<platform::rtmp::NetStream>> streams; // go before their connections
+    streams.push_back(std::make_unique<platform::rtmp::NetStream>(&speaker.connection()));
+    streams.back()->publish(stream, QStringLiteral("live"));
     ASSERT_TRUE(waitFor([&] { return standin.server().rtmp().streams().isPublished(stream); }));
 
     const auto playCodes = [&](RoomClient& c) {
-        auto* ns = new platform::rtmp::NetStream(&c.connection());
+        streams.push_back(std::make_unique<platform::rtmp::NetStream>(&c.connection()));
+        platform::rtmp::NetStream* ns = streams.back().get();
         auto codes = std::make_shared<QStringList>();
         ns->addEventListener(platform::rtmp::NetStatusEvent::NET_STATUS,
                              platform::ListenerKey{codes.get(), "c"}, [codes](platform::Event& e) {
@@ -244,11 +246,9 @@ TEST_F(MediaHostileTest, PlaybackPlaysNoLiveStreamAndSelfEjectCloses) {
         waitFor([&] { return !codes->isEmpty() && codes->last() != QLatin1String("NetStream.Play.Reset"); });
         return *codes;
     };
-    RoomClient playback;
     playback.connect(lobby() + QStringLiteral("/Recordings"), {Value::object({})});
     ASSERT_TRUE(playback.waitForStatus());
     EXPECT_TRUE(playCodes(playback).contains(QStringLiteral("NetStream.Play.StreamNotFound")));
-    RoomClient member;
     member.connectAnonymous(lobby(), QStringLiteral("Mem"));
     ASSERT_TRUE(member.waitJoined());
     EXPECT_TRUE(playCodes(member).contains(QStringLiteral("NetStream.Play.Start")));
