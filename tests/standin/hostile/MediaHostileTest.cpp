@@ -8,6 +8,7 @@
 #include "platform/rtmp/NetStatusEvent.h"
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/protocol/Bytes.h"
+#include "platform/rtmp/rtmpt/RtmptGateway.h"
 #include "platform/rtmp/server/ServerClient.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,31 @@ TEST_F(MediaTimeTest, SilentAndUnfinishedConnectionsAreDroppedWhileMembersWhoAns
     runFor(300);
     EXPECT_TRUE(member.connected());
     EXPECT_EQ(standin.room("lobby")->members().size(), 1);
+}
+
+// The tunnel's HTTP side: a request that never completes is answered 408 and closed, and a
+// connection that sends no more requests is closed.
+TEST_F(MediaTimeTest, UnfinishedAndIdleTunnelConnectionsAreClosed) {
+    QTcpSocket half, idle;
+    for (QTcpSocket* s : {&half, &idle})
+        s->connectToHost(QHostAddress::LocalHost, standin.port());
+    ASSERT_TRUE(waitFor([&] {
+        return half.state() == QAbstractSocket::ConnectedState &&
+               idle.state() == QAbstractSocket::ConnectedState;
+    }));
+    half.write("POST /idle/0/1 HTTP/1.1\r\nContent-Length: 10\r\n\r\nab");
+    idle.write("POST /fcs/ident2 HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+    ASSERT_TRUE(waitFor([&] { return idle.bytesAvailable() > 0; }));
+    idle.readAll();
+
+    clock.advance(platform::rtmp::RtmptGateway::kRequestTimeoutMs + 1);
+    EXPECT_TRUE(waitFor([&] { return half.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(half.readAll().startsWith("HTTP/1.1 408"));
+    EXPECT_EQ(idle.state(), QAbstractSocket::ConnectedState);
+    clock.advance(platform::rtmp::RtmptGateway::kConnectionIdleMs);
+    EXPECT_TRUE(waitFor([&] { return idle.state() == QAbstractSocket::UnconnectedState; }))
+        << "an idle tunnel connection stayed open";
+    expectANormalClientJoins();
 }
 
 // When the process has no descriptor left, accepting fails; the listener pauses and accepts the
