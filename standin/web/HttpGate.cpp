@@ -1,17 +1,15 @@
 #include "HttpGate.h"
 
+#include "platform/core/Logging.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTcpSocket>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace standin::web {
-
-Q_LOGGING_CATEGORY(lcHttpGate, "halvex.standin.http")
 
 namespace {
 
@@ -170,7 +168,7 @@ private:
         if (m_closing || !m_socket)
             return;
         ++m_gate->m_refused;
-        qCInfo(lcHttpGate) << "refused" << status << m_socket->peerAddress().toString() << why;
+        qCInfo(lcStandinHttp) << "refused" << status << m_socket->peerAddress().toString() << why;
         m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) +
                         "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
                         QByteArray::number(why.size()) + "\r\nConnection: close\r\n\r\n" + why);
@@ -227,8 +225,8 @@ qint64 HttpGate::bodyLimitFor(const QByteArray& target) const {
 
 void HttpGate::acceptFailed() {
     pauseAccepting();
-    qCInfo(lcHttpGate) << "accept failed:" << errorString() << "- retrying in" << m_limits.acceptRetryMs
-                       << "ms";
+    qCInfo(lcStandinHttp) << "accept failed:" << errorString() << "- retrying in" << m_limits.acceptRetryMs
+                          << "ms";
     platform::Timer::singleShot(m_limits.acceptRetryMs, this, [this] { resumeListening(); });
 }
 
@@ -245,7 +243,7 @@ void HttpGate::resumeListening() {
     }
     close();
     if (!setSocketDescriptor(fresh)) {
-        qCWarning(lcHttpGate) << "cannot listen again:" << errorString();
+        qCWarning(lcStandinHttp) << "cannot listen again:" << errorString();
         ::close(fresh);
     }
 }

@@ -2,18 +2,16 @@
 
 #include "TcpLink.h"
 
+#include "platform/core/Logging.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/rtmpt/RtmptGateway.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <unistd.h>
 
 namespace platform::rtmp {
-
-Q_DECLARE_LOGGING_CATEGORY(lcRtmpServer) // ServerClient.cpp
 
 namespace {
 // The handshake's first byte is the RTMP version (3; 6, 8, 9 for the encrypted kinds); an HTTP
