@@ -11,6 +11,7 @@ namespace {
 constexpr qint64 kHandleBytes = 48;
 
 struct Walk {
+    explicit Walk(qint64 stop) : stopAbove(stop) {}
     qint64 stopAbove;
     qint64 total = 0;
     QSet<const void*> seen; // nodes met already: aliases and cycles count once
@@ -65,7 +66,7 @@ struct Walk {
 } // namespace
 
 qint64 valueCost(const Value& value, qint64 stopAbove) {
-    Walk walk{stopAbove};
+    Walk walk(stopAbove);
     walk.visit(value);
     return walk.total;
 }

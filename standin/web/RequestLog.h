@@ -20,8 +20,8 @@ struct LoggedRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body; // at most RequestLog::MAX_BODY bytes are kept
     bool bodyTruncated = false;
-    QString peer;    // the client's address (without its port)
-    qint64 cost = 0; // bytes held, for the log's bound
+    QString peer = {}; // the client's address (without its port)
+    qint64 cost = 0;   // bytes held, for the log's bound
 
     // Query and body read by the service's form rules ("+" is a blank).
     std::optional<QString> queryItem(const QString& name) const;

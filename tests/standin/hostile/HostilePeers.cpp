@@ -80,7 +80,7 @@ void RawRtmp::pump() {
 
 std::optional<Command> RawRtmp::waitCommand(const QString& name, double tid, int limitMs) {
     std::optional<Command> found;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             pump();
             for (const Command& c : std::as_const(m_commands))
@@ -88,7 +88,7 @@ std::optional<Command> RawRtmp::waitCommand(const QString& name, double tid, int
                     found = c;
             return found.has_value();
         },
-        limitMs);
+        limitMs));
     return found;
 }
 
@@ -109,7 +109,7 @@ RawTunnel::Reply RawTunnel::request(const QByteArray& command, const QByteArray&
     m_socket.write("POST " + command + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-fcs\r\n" +
                    "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     Reply reply;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             m_buffer += m_socket.readAll();
             const qsizetype end = m_buffer.indexOf("\r\n\r\n");
@@ -127,7 +127,7 @@ RawTunnel::Reply RawTunnel::request(const QByteArray& command, const QByteArray&
             m_buffer.remove(0, end + 4 + length);
             return true;
         },
-        5000);
+        5000));
     return reply;
 }
 
