@@ -138,7 +138,7 @@ void GatewayServices::serveOn(web::WebServices& host) {
     route.handle = [this](const QHttpServerRequest& request, QTcpSocket* socket) {
         handleRequest(request, socket);
     };
-    route.maxBodyBytes = maxRequestBytes();
+    route.maxBodyBytes = [this] { return maxRequestBytes(); }; // follows setMaxUploadBytes
     host.addRoute(std::move(route));
 }
 

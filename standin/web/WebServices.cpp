@@ -93,7 +93,7 @@ qint64 WebServices::bodyLimit(const QByteArray& target) const {
     const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyDecoded);
     for (const Route& route : m_routes)
         if (route.claims(path))
-            return route.maxBodyBytes;
+            return route.maxBodyBytes();
     return RequestLog::MAX_BODY;
 }
 

@@ -49,7 +49,7 @@ public:
     struct Route {
         std::function<bool(const QString& path)> claims;
         std::function<void(const QHttpServerRequest& request, QTcpSocket* socket)> handle;
-        qint64 maxBodyBytes = RequestLog::MAX_BODY;
+        std::function<qint64()> maxBodyBytes = [] { return qint64(RequestLog::MAX_BODY); };
     };
     void addRoute(Route route) { m_routes.push_back(std::move(route)); }
     HttpGate* gate() const { return m_gate; }
