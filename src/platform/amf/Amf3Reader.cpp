@@ -2,6 +2,7 @@
 
 #include "platform/amf/DecodeBudget.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/ValueNodes.h"
 
 #include <algorithm>
@@ -47,13 +48,16 @@ void Amf3Reader::reset() {
     m_strings.clear();
     m_traits.clear();
     m_objects.clear();
+    m_ownership.clear();
     if (m_ownBudget)
         m_ownBudget->reset();
 }
 
 Value Amf3Reader::read() {
     int height = 0;
-    return readValue(1, height);
+    Value v = readValue(1, height);
+    m_ownership.add(v, m_budget->ownershipInDoubt());
+    return v;
 }
 
 Value Amf3Reader::decode(const QByteArray& bytes, DecodeLimits limits) {
@@ -116,6 +120,7 @@ bool Amf3Reader::reference(quint32 header, int depth, qsizetype start, Value& ou
     if (!slot.complete) {
         // A back reference into a container still being read: held weakly so the graph can be freed.
         out = slot.value.weakened();
+        m_budget->weakEdges = true;
         height = 0;
         return true;
     }
@@ -253,7 +258,8 @@ Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
                     break;
                 Value v = readValue(depth + 1, h);
                 childMax = std::max(childMax, h);
-                node->dynamic.set(name, v);
+                if (node->dynamic.set(name, v))
+                    m_budget->replacedMembers = true;
             }
         }
     }
@@ -278,7 +284,8 @@ Value Amf3Reader::readArray(int depth, int& height, qsizetype start) {
             break;
         Value v = readValue(depth + 1, h);
         childMax = std::max(childMax, h);
-        node->assoc.set(key, v);
+        if (node->assoc.set(key, v))
+            m_budget->replacedMembers = true;
     }
     const qsizetype count = checkedCount(header >> 1, 1, "array");
     node->dense.reserve(size_t(std::min(count, kReserveCap)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/amf/ByteReader.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/Limits.h"
 #include "platform/amf/Value.h"
 
@@ -67,6 +68,7 @@ private:
     std::vector<QString> m_strings;
     std::vector<std::shared_ptr<const Traits>> m_traits;
     std::vector<detail::Slot> m_objects;
+    detail::GraphOwnership m_ownership;
 };
 
 } // namespace platform::amf

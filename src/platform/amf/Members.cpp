@@ -18,17 +18,18 @@ const Value* Members::find(const QString& key) const {
     return i < 0 ? nullptr : &m_items[size_t(i)].second;
 }
 
-void Members::set(const QString& key, const Value& value) {
+bool Members::set(const QString& key, const Value& value) {
     const qsizetype i = indexOf(key);
     if (i >= 0) {
         m_items[size_t(i)].second = value;
-        return;
+        return true;
     }
     m_items.emplace_back(key, value);
     if (size() == kIndexThreshold + 1)
         rebuildIndex();
     else if (size() > kIndexThreshold + 1)
         m_index.insert(key, size() - 1);
+    return false;
 }
 
 bool Members::remove(const QString& key) {

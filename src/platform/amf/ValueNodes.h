@@ -21,9 +21,12 @@ public:
 
     qsizetype indexOf(const QString& key) const;
     const Value* find(const QString& key) const;
-    void set(const QString& key, const Value& value);
+    // True when the key was there already and its value was replaced.
+    bool set(const QString& key, const Value& value);
     bool remove(const QString& key);
     void reserve(qsizetype n) { m_items.reserve(size_t(n)); }
+    // The value at a position, for code that rewrites values in place (keys stay as they are).
+    Value& valueAt(qsizetype i) { return m_items[size_t(i)].second; }
 
 private:
     static constexpr qsizetype kIndexThreshold = 16;
