@@ -19,7 +19,7 @@ Value* edgeAt(Type type, Node* node, size_t i) {
         i -= o->sealed.size();
         if (i < size_t(o->dynamic.size()))
             return &o->dynamic.valueAt(qsizetype(i));
-        return i == size_t(o->dynamic.size()) ? &o->body : nullptr;
+        return i == size_t(o->dynamic.size()) && o->externalPart ? &o->externalPart->body : nullptr;
     }
     case Type::EcmaArray:
     case Type::Array: {

@@ -131,13 +131,13 @@ Value Value::externalizable(const QString& className, QByteArray body) {
     traits->externalizable = true;
     auto node = std::make_shared<ObjectNode>();
     node->traits = std::move(traits);
-    node->external = std::move(body);
+    node->makeExternal().external = std::move(body);
     return fromNode(Type::Object, std::move(node));
 }
 
 Value Value::externalizableWrapper(const QString& className, const Value& body) {
     Value v = externalizable(className, {});
-    v.objectNode()->body = body;
+    v.objectNode()->makeExternal().body = body;
     return v;
 }
 
@@ -411,12 +411,12 @@ bool Value::isExternalizable() const {
 
 QByteArray Value::externalData() const {
     auto o = objectNode();
-    return o ? o->external : QByteArray();
+    return o ? o->external() : QByteArray();
 }
 
 Value Value::externalBody() const {
     auto o = objectNode();
-    return o ? o->body.strong() : Value();
+    return o ? o->body().strong() : Value();
 }
 
 namespace {
