@@ -125,6 +125,11 @@ private:
 
     void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue,
                     const QVariant& newValue);
+    // Whether rowChanged has anything to do: keep the order, tell a view or an observer.
+    bool followsRowChanges() const {
+        return !m_sortField.isEmpty() || m_watchersStale || m_dataWatched ||
+               hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE);
+    }
     void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
