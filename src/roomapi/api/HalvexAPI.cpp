@@ -1,7 +1,7 @@
 #include "roomapi/api/HalvexAPI.h"
 
 #include "platform/core/Error.h"
-#include "roomapi/api/RoomApiLog.h"
+#include "platform/core/Logging.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -9,11 +9,9 @@
 #include "platform/rtmp/flv/FlvFile.h"
 #include "platform/rtmp/protocol/SharedObjectMessage.h"
 
-#include <QLoggingCategory>
+#include "platform/core/Logging.h"
 
 namespace platform::rtmp {
-
-Q_LOGGING_CATEGORY(lcRtmpServer, "halvex.rtmp.server")
 
 using server::Command;
 using server::Data;

@@ -1,7 +1,7 @@
-#include "QmlAlertPresenter.h"
+#include "foundation/qml/QmlAlertPresenter.h"
 
-#include "Alert.h"
-#include "AlertDialog.h"
+#include "foundation/util/Alert.h"
+#include "foundation/util/AlertDialog.h"
 #include "foundation/view/Alert.h"
 
 #include <QDebug>
@@ -10,7 +10,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace foundation {
+namespace foundation::qml {
+
+using util::Alert;
+using util::AlertDialog;
 
 QmlAlertPresenter::QmlAlertPresenter(QQmlEngine* engine, QQuickWindow* window, QObject* parent)
     : QObject(parent), m_engine(engine), m_window(window) {}
@@ -21,7 +24,7 @@ QmlAlertPresenter::~QmlAlertPresenter() {
 }
 
 QString QmlAlertPresenter::moduleUrl(const QString& file) {
-    return QStringLiteral("qrc:/qt/qml/Halvex/Foundation/qml/") + file;
+    return QStringLiteral("qrc:/qt/qml/Halvex/Foundation/") + file;
 }
 
 QObject* QmlAlertPresenter::create(const QString& file, QObject* model) {
@@ -62,4 +65,4 @@ void QmlAlertPresenter::presentMessage(view::Alert* popup) {
         delete popup;
 }
 
-} // namespace foundation
+} // namespace foundation::qml

@@ -1,26 +1,28 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Halvex.Foundation
+import Halvex.Kit
+import Halvex.Theme
 
 // The application window. For now it shows a placeholder first screen; the site list takes its place.
 ApplicationWindow {
     id: window
 
     title: "Halvex"
-    width: 400
-    height: 720
+    width: Theme.windowWidth
+    height: Theme.windowHeight
     visible: true
-    color: "#eef1f5"
+    color: Theme.windowColor
 
     header: ToolBar {
-        implicitHeight: 48
-        background: Rectangle { color: "#1f3a5f" }
+        implicitHeight: Theme.headerHeight
+        background: Rectangle { color: Theme.headerColor }
         Label {
             anchors.centerIn: parent
             text: "Halvex"
             textFormat: Text.PlainText
-            color: "#ffffff"
-            font.pixelSize: 18
+            color: Theme.headerTextColor
+            font.pixelSize: Theme.headerFontSize
             font.bold: true
             Accessible.name: text
         }
@@ -29,14 +31,14 @@ ApplicationWindow {
     Column {
         objectName: "placeholderScreen"
         anchors.centerIn: parent
-        spacing: 16
+        spacing: Theme.screenSpacing
 
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Live discussion rooms"
             textFormat: Text.PlainText
-            font.pixelSize: 16
-            color: "#334155"
+            font.pixelSize: Theme.bodyFontSize
+            color: Theme.bodyTextColor
             Accessible.name: text
         }
         Button {

@@ -1,15 +1,21 @@
-#include "QmlTypes.h"
+#include "foundation/qml/QmlTypes.h"
 
-#include "error/Assert.h"
-#include "util/Alert.h"
-#include "util/PlatformUtils.h"
-#include "utils/ViewUtils.h"
+#include "foundation/error/Assert.h"
+#include "foundation/util/Alert.h"
+#include "foundation/util/PlatformUtils.h"
+#include "foundation/utils/ViewUtils.h"
 
 #include <QDebug>
 #include <QJSEngine>
 #include <QPointer>
 
 namespace foundation::qml {
+
+using error::Assert;
+using util::Alert;
+using util::CloseEvent;
+using util::PlatformUtils;
+using utils::ViewUtils;
 
 int AlertSingleton::yes() const {
     return Alert::YES;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlertPresenter.h"
+#include "foundation/util/AlertPresenter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,18 +8,18 @@
 class QQmlEngine;
 class QQuickWindow;
 
-namespace foundation {
+namespace foundation::qml {
 
 // Shows alerts and message pop-ups in a Qt Quick window: each one is an item of the Halvex.Foundation
 // module created over the window's content (in its pop-up overlay) and destroyed once it has faded out.
 // The application window registers one of these as the alert presenter.
-class QmlAlertPresenter : public QObject, public AlertPresenter {
+class QmlAlertPresenter : public QObject, public util::AlertPresenter {
     Q_OBJECT
 public:
     QmlAlertPresenter(QQmlEngine* engine, QQuickWindow* window, QObject* parent = nullptr);
     ~QmlAlertPresenter() override;
 
-    void presentAlert(AlertDialog* dialog) override;
+    void presentAlert(util::AlertDialog* dialog) override;
     void presentMessage(view::Alert* popup) override;
 
     // The pop-up made last (for tests that look inside it); null once it is gone.
@@ -36,4 +36,4 @@ private:
     QPointer<QObject> m_last;
 };
 
-} // namespace foundation
+} // namespace foundation::qml

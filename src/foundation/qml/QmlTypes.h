@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/AlertDialog.h"
-#include "view/Alert.h"
+#include "foundation/util/AlertDialog.h"
+#include "foundation/view/Alert.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -14,7 +14,7 @@ namespace foundation::qml {
 
 struct AlertDialogForeign {
     Q_GADGET
-    QML_FOREIGN(foundation::AlertDialog)
+    QML_FOREIGN(foundation::util::AlertDialog)
     QML_NAMED_ELEMENT(AlertDialog)
     QML_UNCREATABLE("Alert dialogs are made by Alert.show")
 };
