@@ -339,3 +339,27 @@ TEST(Amf3, LaterValueOfTheContextKeepsWhatAnEarlierOneDropped) {
     ASSERT_TRUE(C[0].isArray());
     EXPECT_TRUE(C[0][0].isSameNode(C));
 }
+
+TEST(Amf3, ObjectsOfOneClassMayRepeatReorderOrDropTheNamesOfTheLast) {
+    // Five anonymous objects of one traits, names by reference after the first:
+    // {a: 1, b: 2}, {a: 3, a: 4, b: 5}, {b: 6, a: 7}, {a: 8}, {a: 9, b: 10, c: 11}
+    const Value v = Amf3Reader::decode(hex("09 0B 01 "
+                                           "0A 0B 01 03 61 04 01 03 62 04 02 01 "
+                                           "0A 01 00 04 03 00 04 04 02 04 05 01 "
+                                           "0A 01 02 04 06 00 04 07 01 "
+                                           "0A 01 00 04 08 01 "
+                                           "0A 01 00 04 09 02 04 0A 03 63 04 0B 01"));
+    const QList<Value> expected = {
+        Value::object({{"a", 1}, {"b", 2}}),
+        Value::object({{"a", 4}, {"b", 5}}),
+        Value::object({{"b", 6}, {"a", 7}}),
+        Value::object({{"a", 8}}),
+        Value::object({{"a", 9}, {"b", 10}, {"c", 11}}),
+    };
+    ASSERT_EQ(v.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[int(i)], expected[i]);
+        EXPECT_EQ(v[int(i)].keys(), expected[i].keys());
+    }
+}
