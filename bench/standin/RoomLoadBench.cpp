@@ -1,6 +1,10 @@
-// One room, N members joining and each sending five chat lines a second apart, on loopback; the
-// server on a thread of its own. Reported: join time, the chat lines' fan-out latency (from the
-// sender's call to each member's receipt) and the server's CPU time during the chat.
+// One room, N members joining and each sending five chat lines a second apart, on loopback. The
+// stand-in server runs on one thread of its own; the members are spread over T threads, each with
+// its own event loop (the connections and replicas of its members live there); the main thread
+// only starts the phases and waits, without sleeping. Reported: join time, the chat lines' fan-out
+// latency (from the sender's call to each member's receipt), the server thread's CPU during the
+// chat (share of a core, and per delivered line) and the busiest member thread's share, which
+// says whether the figure is the server's (its thread near a full core) or the members'.
 #include "standin/media/testing/LoadRun.h"
 
 #include <QCoreApplication>
@@ -14,6 +18,7 @@ void BM_RoomJoinAndChat(benchmark::State& state) {
     for (auto _ : state) {
         LoadRun::Options o;
         o.clients = int(state.range(0));
+        o.memberThreads = int(state.range(1));
         o.linesPerClient = 5;
         o.limitMs = 240'000;
         const LoadRun::Result r = LoadRun::run(o);
@@ -22,6 +27,8 @@ void BM_RoomJoinAndChat(benchmark::State& state) {
             return;
         }
         state.SetIterationTime((r.joinAllMs + r.chatPhaseMs) / 1000.0);
+        state.SetLabel(
+            QStringLiteral("server: 1 thread; members: %1 threads").arg(r.memberThreads).toStdString());
         state.counters["join_all_ms"] = r.joinAllMs;
         state.counters["join_avg_ms"] = r.joinMsAverage;
         state.counters["fanout_p50_ms"] = r.latencyP50Ms;
@@ -29,13 +36,18 @@ void BM_RoomJoinAndChat(benchmark::State& state) {
         state.counters["deliveries"] = double(r.deliveries);
         state.counters["server_cpu_ms"] = r.serverCpuMs;
         state.counters["server_cpu_pct"] = 100 * r.serverCpuShare;
+        state.counters["server_us_per_delivery"] = r.serverCpuUsPerDelivery;
+        state.counters["server_us_per_line"] = r.linesSent ? r.serverCpuMs * 1000 / double(r.linesSent) : 0;
+        state.counters["busiest_member_thread_pct"] = 100 * r.memberThreadCpuShare;
     }
 }
 
 BENCHMARK(BM_RoomJoinAndChat)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
+    ->Args({50, 4})
+    ->Args({200, 4})
+    ->Args({500, 4})
+    ->Args({500, 8})
+    ->ArgNames({"members", "member_threads"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
