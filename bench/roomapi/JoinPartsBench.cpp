@@ -118,7 +118,8 @@ public:
             QObject::connect(m_raw.get(), &QTcpServer::newConnection, [this] {
                 while (QTcpSocket* s = m_raw->nextPendingConnection())
                     QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                        for (const char _ : s->readAll())
+                        const qsizetype requests = s->readAll().size();
+                        for (qsizetype i = 0; i < requests; ++i)
                             s->write(keyFrame().bulk.payload);
                     });
             });
