@@ -4,7 +4,10 @@
 // only starts the phases and waits, without sleeping. Reported: join time, the chat lines' fan-out
 // latency (from the sender's call to each member's receipt), the server thread's CPU during the
 // chat (share of a core, and per delivered line) and the busiest member thread's share, which
-// says whether the figure is the server's (its thread near a full core) or the members'.
+// says whether the figure is the server's (its thread near a full core) or the members'. Paired in
+// the same run: the same lines at the same pace relayed as plain 200-byte frames over loopback TCP
+// by the server's thread to the same member threads (no protocol, no room), its latency and CPU
+// per delivery, and the ratios of the room's figures to them.
 #include "standin/media/testing/LoadRun.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,7 @@ void BM_RoomJoinAndChat(benchmark::State& state) {
         o.memberThreads = int(state.range(1));
         o.linesPerClient = 5;
         o.limitMs = 240'000;
+        o.bareBaseline = true;
         const LoadRun::Result r = LoadRun::run(o);
         if (!r.completed || r.replicasDiffering != 0) {
             state.SkipWithError(r.completed ? "replicas differ" : qPrintable(r.failure));
@@ -39,6 +43,12 @@ void BM_RoomJoinAndChat(benchmark::State& state) {
         state.counters["server_us_per_delivery"] = r.serverCpuUsPerDelivery;
         state.counters["server_us_per_line"] = r.linesSent ? r.serverCpuMs * 1000 / double(r.linesSent) : 0;
         state.counters["busiest_member_thread_pct"] = 100 * r.memberThreadCpuShare;
+        state.counters["bare_p50_ms"] = r.bare.latencyP50Ms;
+        state.counters["bare_p99_ms"] = r.bare.latencyP99Ms;
+        state.counters["bare_server_us_per_delivery"] = r.bare.serverCpuUsPerDelivery;
+        state.counters["p99_to_bare"] = r.bare.latencyP99Ms > 0 ? r.latencyP99Ms / r.bare.latencyP99Ms : 0;
+        state.counters["server_cpu_to_bare"] =
+            r.bare.serverCpuUsPerDelivery > 0 ? r.serverCpuUsPerDelivery / r.bare.serverCpuUsPerDelivery : 0;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -59,6 +61,69 @@ template <class F> void runOn(QObject* context, F&& f) {
     QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::BlockingQueuedConnection);
 }
 
+// What the member threads tell the waiting thread; each count wakes it when it reaches its goal.
+struct Progress {
+    QElapsedTimer clock; // started before any thread reads it
+    QObject* waiter = nullptr;
+    int clients = 0;
+    qint64 deliveriesExpected = 0;
+    std::atomic<int> joined{0};
+    std::atomic<int> seeingEveryone{0};
+    std::atomic<qint64> deliveries{0};
+    // The bare fan-out: sockets accepted by the server, connected by members, frames received.
+    std::atomic<int> bareAccepted{0};
+    std::atomic<int> bareConnected{0};
+    std::atomic<qint64> bareDeliveries{0};
+
+    double nowMs() const { return double(clock.nsecsElapsed()) / 1e6; }
+    void wake() const {
+        QMetaObject::invokeMethod(
+            waiter, [] {}, Qt::QueuedConnection);
+    }
+    void count(std::atomic<int>& n) {
+        if (++n == clients)
+            wake();
+    }
+    void delivered(std::atomic<qint64>& n) {
+        if (++n == deliveriesExpected)
+            wake();
+    }
+};
+
+// The baseline of a chat line's fan-out: each frame a member sends is written to every member's
+// socket as it comes, with no protocol and no room, on the server's thread.
+constexpr int kBareFrameBytes = 200; // about a chat line's row event on the wire
+
+class BareFanOut {
+public:
+    explicit BareFanOut(Progress& progress) : m_progress(progress) {
+        m_server.setListenBacklogSize(4096);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                m_sockets.push_back(s);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { relay(*s); });
+                m_progress.count(m_progress.bareAccepted);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void relay(QTcpSocket& from) {
+        while (from.bytesAvailable() >= kBareFrameBytes) {
+            const QByteArray frame = from.read(kBareFrameBytes);
+            for (QTcpSocket* to : m_sockets)
+                to->write(frame);
+        }
+    }
+
+    Progress& m_progress;
+    QTcpServer m_server; // owns the sockets
+    std::vector<QTcpSocket*> m_sockets;
+};
+
 // The media server on a thread of its own; everything it owns is made and ended there.
 class ServerThread {
 public:
@@ -74,13 +139,24 @@ public:
         });
     }
     ~ServerThread() {
-        run([&] { m_server.reset(); });
+        run([&] {
+            m_bare.reset();
+            m_server.reset();
+        });
         m_thread.quit();
         m_thread.wait();
     }
     template <class F> void run(F&& f) { runOn(&m_context, std::forward<F>(f)); }
     quint16 port() const { return m_port; }
     MediaServer& server() { return *m_server; }
+    quint16 startBare(Progress& progress) {
+        quint16 port = 0;
+        run([&] {
+            m_bare = std::make_unique<BareFanOut>(progress);
+            port = m_bare->port();
+        });
+        return port;
+    }
     double cpuMs() {
         double ms = 0;
         run([&] { ms = threadCpuMs(); });
@@ -91,32 +167,8 @@ private:
     QThread m_thread;
     QObject m_context;
     std::unique_ptr<MediaServer> m_server;
+    std::unique_ptr<BareFanOut> m_bare;
     quint16 m_port = 0;
-};
-
-// What the member threads tell the waiting thread; each count wakes it when it reaches its goal.
-struct Progress {
-    QElapsedTimer clock; // started before any thread reads it
-    QObject* waiter = nullptr;
-    int clients = 0;
-    qint64 deliveriesExpected = 0;
-    std::atomic<int> joined{0};
-    std::atomic<int> seeingEveryone{0};
-    std::atomic<qint64> deliveries{0};
-
-    double nowMs() const { return double(clock.nsecsElapsed()) / 1e6; }
-    void wake() const {
-        QMetaObject::invokeMethod(
-            waiter, [] {}, Qt::QueuedConnection);
-    }
-    void count(std::atomic<int>& n) {
-        if (++n == clients)
-            wake();
-    }
-    void delivered() {
-        if (++deliveries == deliveriesExpected)
-            wake();
-    }
 };
 
 class MemberGroup;
@@ -166,7 +218,7 @@ class MemberGroup : public QObject {
 public:
     struct Send {
         double atMs;
-        LoadClient* client;
+        size_t slot; // in clients
         int seq;
     };
 
@@ -196,7 +248,29 @@ public:
         m_progress.count(m_progress.joined);
         startJoins();
     }
-    void startChat(std::vector<Send> schedule) {
+    // One plain socket a member to the bare fan-out; each frame received is timed.
+    void openBare(quint16 port) {
+        for (size_t i = 0; i < clients.size(); ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* s = socket.get();
+            QObject::connect(s, &QTcpSocket::connected, s, [this, s] {
+                s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                m_progress.count(m_progress.bareConnected);
+            });
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                while (s->bytesAvailable() >= kBareFrameBytes) {
+                    const QByteArray frame = s->read(kBareFrameBytes);
+                    bareLatencies.push_back(m_progress.nowMs() - frame.left(24).trimmed().toDouble());
+                    m_progress.delivered(m_progress.bareDeliveries);
+                }
+            });
+            s->connectToHost(QHostAddress::LocalHost, port);
+            bare.push_back(std::move(socket));
+        }
+    }
+    void startChat(std::vector<Send> schedule, bool overBare) {
+        m_overBare = overBare;
+        m_sent = 0;
         m_schedule = std::move(schedule);
         m_sendTimer = std::make_unique<QTimer>();
         m_sendTimer->setSingleShot(true);
@@ -209,9 +283,15 @@ public:
         const double now = m_progress.nowMs();
         while (m_sent < m_schedule.size() && m_schedule[m_sent].atMs <= now) {
             const Send& s = m_schedule[m_sent++];
-            const QString text =
-                QStringLiteral("L %1 %2 %3").arg(s.client->index).arg(s.seq).arg(now, 0, 'f', 3);
-            s.client->nc.call(QStringLiteral("SendTextMessage"), {}, {s.client->memberId, 1, text});
+            if (m_overBare) {
+                QByteArray frame = QByteArray::number(now, 'f', 3);
+                frame.append(kBareFrameBytes - frame.size(), ' ');
+                bare[s.slot]->write(frame);
+                continue;
+            }
+            LoadClient& c = *clients[s.slot];
+            const QString text = QStringLiteral("L %1 %2 %3").arg(c.index).arg(s.seq).arg(now, 0, 'f', 3);
+            c.nc.call(QStringLiteral("SendTextMessage"), {}, {c.memberId, 1, text});
         }
         if (m_sent < m_schedule.size())
             m_sendTimer->start(int(std::ceil(std::max(0.0, m_schedule[m_sent].atMs - now))));
@@ -220,6 +300,8 @@ public:
 
     std::vector<std::unique_ptr<LoadClient>> clients;
     std::vector<double> latencies;
+    std::vector<std::unique_ptr<QTcpSocket>> bare; // by slot, as clients
+    std::vector<double> bareLatencies;
 
 private:
     Progress& m_progress;
@@ -229,6 +311,7 @@ private:
     int m_inFlight = 0;
     std::vector<Send> m_schedule;
     size_t m_sent = 0;
+    bool m_overBare = false;
     std::unique_ptr<QTimer> m_sendTimer;
 };
 
@@ -264,7 +347,7 @@ void LoadClient::received(const Value& row) {
         return;
     ++lines;
     m_group.latencies.push_back(m_progress.nowMs() - parts[3].toDouble());
-    m_progress.delivered();
+    m_progress.delivered(m_progress.deliveries);
 }
 
 // The member threads and their groups; the groups end on their threads.
@@ -287,6 +370,7 @@ public:
             MemberGroup* g = groups[t].get();
             runOn(g, [g, home] {
                 g->stopChat();
+                g->bare.clear();
                 g->clients.clear();
                 g->moveToThread(home);
             });
@@ -374,23 +458,30 @@ LoadRun::Result LoadRun::run(const Options& options) {
     processUntil([&] { return progress.seeingEveryone == options.clients; }, 10'000);
 
     // Chatting: every member at its own pace, the members' starts spread over one interval.
-    const double chatStart = progress.nowMs() + 50;
+    const auto startLines = [&](bool overBare) {
+        const double start = progress.nowMs() + 50;
+        for (auto& g : members.groups) {
+            std::vector<MemberGroup::Send> schedule;
+            for (size_t slot = 0; slot < g->clients.size(); ++slot)
+                for (int k = 0; k < options.linesPerClient; ++k)
+                    schedule.push_back({start + double(options.lineIntervalMs) *
+                                                    (double(g->clients[slot]->index) / options.clients + k),
+                                        slot, k});
+            std::sort(schedule.begin(), schedule.end(),
+                      [](const MemberGroup::Send& a, const MemberGroup::Send& b) { return a.atMs < b.atMs; });
+            QMetaObject::invokeMethod(
+                g.get(),
+                [g = g.get(), s = std::move(schedule), overBare]() mutable {
+                    g->startChat(std::move(s), overBare);
+                },
+                Qt::QueuedConnection);
+        }
+        return start;
+    };
     const double cpuStart = server.cpuMs();
     std::vector<double> memberCpuStart;
     const double membersCpuStart = members.cpuMs(&memberCpuStart);
-    for (auto& g : members.groups) {
-        std::vector<MemberGroup::Send> schedule;
-        for (const auto& c : g->clients)
-            for (int k = 0; k < options.linesPerClient; ++k)
-                schedule.push_back(
-                    {chatStart + double(options.lineIntervalMs) * (double(c->index) / options.clients + k),
-                     c.get(), k});
-        std::sort(schedule.begin(), schedule.end(),
-                  [](const MemberGroup::Send& a, const MemberGroup::Send& b) { return a.atMs < b.atMs; });
-        QMetaObject::invokeMethod(
-            g.get(), [g = g.get(), s = std::move(schedule)]() mutable { g->startChat(std::move(s)); },
-            Qt::QueuedConnection);
-    }
+    const double chatStart = startLines(false);
     const bool allDelivered = processUntil([&] { return progress.deliveries >= result.deliveriesExpected; },
                                            int(options.limitMs - progress.nowMs()));
     result.chatPhaseMs = progress.nowMs() - chatStart;
@@ -439,6 +530,45 @@ LoadRun::Result LoadRun::run(const Options& options) {
             }
         }
     });
+
+    if (options.bareBaseline) {
+        const quint16 port = server.startBare(progress);
+        for (auto& g : members.groups)
+            QMetaObject::invokeMethod(
+                g.get(), [g = g.get(), port] { g->openBare(port); }, Qt::QueuedConnection);
+        if (!processUntil(
+                [&] {
+                    return progress.bareAccepted == options.clients &&
+                           progress.bareConnected == options.clients;
+                },
+                10'000)) {
+            result.failure = QStringLiteral("the bare fan-out's sockets did not connect");
+            return result;
+        }
+        const double bareCpuStart = server.cpuMs();
+        const double bareStart = startLines(true);
+        const bool bareDone =
+            processUntil([&] { return progress.bareDeliveries >= result.deliveriesExpected; },
+                         std::max(1000, int(options.limitMs - progress.nowMs())));
+        result.bare.phaseMs = progress.nowMs() - bareStart;
+        result.bare.serverCpuMs = server.cpuMs() - bareCpuStart;
+        result.bare.deliveries = progress.bareDeliveries;
+        std::vector<double> bareLatencies;
+        members.forEach([&](MemberGroup& g) {
+            g.stopChat();
+            bareLatencies.insert(bareLatencies.end(), g.bareLatencies.begin(), g.bareLatencies.end());
+        });
+        result.bare.latencyP50Ms = percentile(bareLatencies, 0.50);
+        result.bare.latencyP99Ms = percentile(bareLatencies, 0.99);
+        result.bare.serverCpuUsPerDelivery =
+            result.bare.deliveries > 0 ? result.bare.serverCpuMs * 1000 / double(result.bare.deliveries) : 0;
+        if (!bareDone) {
+            result.failure = QStringLiteral("%1 of %2 bare frames delivered")
+                                 .arg(result.bare.deliveries)
+                                 .arg(result.deliveriesExpected);
+            return result;
+        }
+    }
     result.completed = true;
     return result;
 }

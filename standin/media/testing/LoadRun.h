@@ -28,6 +28,18 @@ struct LoadRun {
         int joinConcurrency = 50;  // connects in flight at once, over all threads
         int memberThreads = 4;
         int limitMs = 50'000; // the whole run
+        // After the chat, the same lines at the same pace over plain loopback sockets through a
+        // relay on the server's thread that writes each to every member: the floor the room's
+        // fan-out is measured against.
+        bool bareBaseline = false;
+    };
+    struct Bare {
+        qint64 deliveries = 0;
+        double latencyP50Ms = 0;
+        double latencyP99Ms = 0;
+        double phaseMs = 0;
+        double serverCpuMs = 0;
+        double serverCpuUsPerDelivery = 0;
     };
     struct Result {
         bool completed = false;
@@ -52,6 +64,7 @@ struct LoadRun {
         int replicasDiffering = 0;
         QStringList firstDifferences;
         int serverLines = 0;
+        Bare bare; // with Options::bareBaseline
     };
 
     static Result run(const Options& options);
