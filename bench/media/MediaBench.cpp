@@ -4,7 +4,7 @@
 // frame every 15), CPU per picture, against the ffmpeg tool encoding the same pictures to the same
 // codec at the same quantiser in the same run (its CPU time per picture, start-up left out, and the
 // ratio ours / tool's), once from the camera's 32-bit pictures and once from planar YUV. The tool
-// runs on one thread throughout and reads the pictures from a pipe (see ffmpegCpu).
+// runs on one thread throughout and reads the pictures from a pipe (see ffmpegRun).
 // Publishing: the whole path at 10 pictures a second in real time (camera painting, worker thread,
 // encoding), process CPU per picture.
 // Playing: 1, 4 and 10 streams of 640x480 video at 10 pictures a second with 22 kHz sound, played
@@ -126,8 +126,8 @@ QByteArray rawPicture(QVideoFrame frame, bool yuv) {
 // raw decoder before -i and for the encoder after it, `-filter_threads 1` and
 // `-filter_complex_threads 1` for the format conversion, which uses the same bilinear scaler as
 // ours), reading the pictures from a pipe that this process fills (no file is read), writing the
-// FLV stream to a pipe that this process counts. Its CPU is the child's user+sys time, the least
-// of three runs (the machine is shared).
+// FLV stream to a pipe that this process counts. Its CPU is the child's user+sys time; ours is this
+// thread's, for the same pictures, taken in turns with the tool's (pairedPerFrame).
 const char* const kPeerLabel = "ffmpeg on 1 thread (decode, filters, encode), pictures by pipe";
 
 struct ToolCost {
@@ -192,27 +192,48 @@ ToolCost ffmpegRun(const std::vector<QByteArray>& raw, const QString& pixelForma
     return cost;
 }
 
-ToolCost leastOfThree(const std::vector<QByteArray>& raw, const QString& pixelFormat, int frames) {
-    ToolCost best;
-    for (int i = 0; i < 3; ++i) {
-        const ToolCost c = ffmpegRun(raw, pixelFormat, frames);
-        if (std::isnan(best.cpu) || c.cpu < best.cpu)
-            best = c;
+// Our encoder's CPU per picture over `frames` pictures, this thread's time.
+double oursPerFrame(VideoEncoder& encoder, const std::vector<QVideoFrame>& input, int frames) {
+    const auto s = settings();
+    const double cpu0 = threadCpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto r = encoder.encode(input[size_t(i % kFrames)], s);
+        benchmark::DoNotOptimize(r.body.data());
     }
-    return best;
+    return (threadCpuSeconds() - cpu0) / frames;
 }
 
-// The ffmpeg tool's CPU and output per picture: a run of all pictures (five times over) less a run
-// of one.
-ToolCost ffmpegPerFrame(bool yuv) {
+struct Paired {
+    double ours = std::nan("");
+    ToolCost tool; // per picture
+};
+
+// Ours and the tool's in turns, three rounds of the same pictures (five times over), each side's
+// least: the machine is shared, and a burst of load then falls on both alike or on neither's best.
+// The tool's start-up is its least run of one picture, taken away.
+Paired pairedPerFrame(bool yuv) {
     std::vector<QByteArray> raw;
     for (const auto& frame : yuv ? yuvPictures() : pictures())
         raw.push_back(rawPicture(frame, yuv));
+    const auto& input = yuv ? yuvPictures() : pictures();
     const int n = kFrames * 5;
     const QString format = yuv ? "yuv420p" : "bgra";
-    const ToolCost one = leastOfThree(raw, format, 1);
-    const ToolCost all = leastOfThree(raw, format, n);
-    return {(all.cpu - one.cpu) / (n - 1), (all.bytes - one.bytes) / (n - 1)};
+    VideoEncoder encoder;
+    Paired best;
+    ToolCost one, all;
+    for (int round = 0; round < 3; ++round) {
+        const double ours = oursPerFrame(encoder, input, n);
+        if (std::isnan(best.ours) || ours < best.ours)
+            best.ours = ours;
+        const ToolCost a = ffmpegRun(raw, format, n);
+        if (std::isnan(all.cpu) || a.cpu < all.cpu)
+            all = a;
+        const ToolCost o = ffmpegRun(raw, format, 1);
+        if (std::isnan(one.cpu) || o.cpu < one.cpu)
+            one = o;
+    }
+    best.tool = {(all.cpu - one.cpu) / (n - 1), (all.bytes - one.bytes) / (n - 1)};
+    return best;
 }
 
 // Arg 0: from the camera's 32-bit pictures (conversion included); 1: from planar YUV (codec alone).
@@ -222,20 +243,17 @@ void BM_EncodeSpark640x480(benchmark::State& state) {
     VideoEncoder encoder;
     const auto s = settings();
     qint64 bytes = 0, i = 0;
-    const double cpu0 = threadCpuSeconds();
     for (auto _ : state) {
         const auto r = encoder.encode(input[size_t(i++ % kFrames)], s);
         bytes += r.body.size();
         benchmark::DoNotOptimize(r.body.data());
     }
-    const double ours = (threadCpuSeconds() - cpu0) / double(state.iterations());
-    const ToolCost peer = ffmpegPerFrame(yuv);
-    const double tool = peer.cpu;
+    const Paired paired = pairedPerFrame(yuv);
     state.counters["bytes_per_frame"] = double(bytes) / double(state.iterations());
-    state.counters["cpu_ms_per_frame"] = ours * 1000;
-    state.counters["ffmpeg_cpu_ms_per_frame"] = tool * 1000;
-    state.counters["ffmpeg_bytes_per_frame"] = double(peer.bytes);
-    state.counters["ratio_to_ffmpeg"] = ours / tool;
+    state.counters["cpu_ms_per_frame"] = paired.ours * 1000;
+    state.counters["ffmpeg_cpu_ms_per_frame"] = paired.tool.cpu * 1000;
+    state.counters["ffmpeg_bytes_per_frame"] = double(paired.tool.bytes);
+    state.counters["ratio_to_ffmpeg"] = paired.ours / paired.tool.cpu;
     state.SetLabel(
         QStringLiteral("%1; peer: %2")
             .arg(QLatin1String(yuv ? "from YUV 4:2:0" : "from 32-bit RGB"), QLatin1String(kPeerLabel))
