@@ -1,8 +1,12 @@
 # Shared helpers for the project's targets.
 
-# halvex_warnings(target): the warning set every target of ours builds with.
+# halvex_warnings(target): the warning set every target of ours builds with; HALVEX_WERROR makes
+# every warning an error (scripts/test turns it on).
 function(halvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(HALVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # halvex_test(NAME name SOURCES ... LIBS ... [GUI] [XVFB] [LABELS ...] [TIMEOUT s])
@@ -23,7 +27,7 @@ function(halvex_test)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
-  set(env "HALVEX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" "QT_LOGGING_RULES=qt.qpa.*=false")
+  set(env "HALVEX_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software")
   elseif(T_XVFB)

@@ -1,7 +1,7 @@
 #include "foundation/error/GlobalExceptionHandler.h"
 #include "foundation/error/LogHandlerAction.h"
+#include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
-#include "foundation/util/QmlAlertPresenter.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/runtime/Application.h"
 
@@ -16,21 +16,21 @@ int main(int argc, char** argv) {
     app.setOrganizationName(QStringLiteral("Halvex"));
 
     // Before anything else runs, so every error that nothing catches is logged once.
-    foundation::GlobalExceptionHandler::init(platform::uncaughtErrorEvents());
-    foundation::GlobalExceptionHandler errorHandler;
-    errorHandler.handlerActions.push_back(std::make_shared<foundation::LogHandlerAction>());
+    foundation::error::GlobalExceptionHandler::init(platform::uncaughtErrorEvents());
+    foundation::error::GlobalExceptionHandler errorHandler;
+    errorHandler.handlerActions.push_back(std::make_shared<foundation::error::LogHandlerAction>());
 
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
 
-    foundation::QmlAlertPresenter presenter(&engine, window);
-    foundation::Alert::setPresenter(&presenter);
+    foundation::qml::QmlAlertPresenter presenter(&engine, window);
+    foundation::util::Alert::setPresenter(&presenter);
     const int result = app.exec();
-    foundation::Alert::setPresenter(nullptr);
+    foundation::util::Alert::setPresenter(nullptr);
     return result;
 }

@@ -13,6 +13,12 @@ void ReplyScripts::remove(const QString& path, const QString& type) {
     std::erase_if(m_entries, [&](const Entry& e) { return e.path == path && e.type == type; });
 }
 
+// gcc 12 takes the copy of the optional answer below for a read of uninitialised bytes (a known false
+// positive of -Wmaybe-uninitialized with std::optional); clang reports nothing here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::optional<ReplyScript> ReplyScripts::take(const QString& path, const QString& type) {
     auto find = [&](const QString& t) {
         return std::find_if(m_entries.begin(), m_entries.end(),
@@ -28,5 +34,8 @@ std::optional<ReplyScript> ReplyScripts::take(const QString& path, const QString
         m_entries.erase(it);
     return script;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace standin::web

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using foundation::Alert;
-using foundation::AlertDialog;
-using foundation::CloseEvent;
+using foundation::util::Alert;
+using foundation::util::AlertDialog;
+using foundation::util::CloseEvent;
 
 namespace {
 
@@ -19,11 +19,11 @@ protected:
     void SetUp() override { useDevice(platform::devices::linuxDesktop()); }
     void TearDown() override {
         platform::Runtime::instance().clearDevice();
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
     }
     static void useDevice(const platform::DeviceInfo& device) {
         platform::Runtime::instance().setDevice(device);
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
     }
 
     FakeAlertPresenter presenter;
@@ -172,16 +172,16 @@ TEST_F(AlertTest, DialogStyleFollowsThePlatform) {
         useDevice(device);
         Alert::show("t");
         AlertDialog* d = presenter.last();
-        EXPECT_EQ(dynamic_cast<foundation::IOSAlertDialog*>(d) != nullptr, ios)
+        EXPECT_EQ(dynamic_cast<foundation::util::IOSAlertDialog*>(d) != nullptr, ios)
             << device.platformText.toStdString();
-        EXPECT_EQ(dynamic_cast<foundation::AndroidAlertDialog*>(d) != nullptr, !ios);
+        EXPECT_EQ(dynamic_cast<foundation::util::AndroidAlertDialog*>(d) != nullptr, !ios);
         d->pressOk();
     }
 }
 
 TEST_F(AlertTest, BoxGeometryFollowsTheScreenWidth) {
-    foundation::IOSAlertDialog ios;
-    foundation::AndroidAlertDialog android;
+    foundation::util::IOSAlertDialog ios;
+    foundation::util::AndroidAlertDialog android;
     EXPECT_EQ(ios.boxWidth(320), 255);
     EXPECT_EQ(ios.textWidth(320), 207);
     EXPECT_EQ(android.boxWidth(320), 272);

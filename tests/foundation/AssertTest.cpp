@@ -1,12 +1,12 @@
 #include "foundation/error/Assert.h"
 #include "FakeAlertPresenter.h"
-#include "foundation/QmlTypes.h"
+#include "foundation/qml/QmlTypes.h"
 
 #include <QJSEngine>
 #include <cmath>
 #include <gtest/gtest.h>
 
-using foundation::Assert;
+using foundation::error::Assert;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using foundation::CameraUtils;
+using foundation::util::CameraUtils;
 
 namespace {
 

@@ -10,22 +10,22 @@
 
 // Records what would appear on the screen, and installs itself as the alert presenter for its
 // lifetime. Tests press the dialogs' buttons through the models, as the QML items do.
-class FakeAlertPresenter : public foundation::AlertPresenter {
+class FakeAlertPresenter : public foundation::util::AlertPresenter {
 public:
     FakeAlertPresenter() {
-        foundation::Alert::resetForTests();
-        foundation::Alert::setPresenter(this);
+        foundation::util::Alert::resetForTests();
+        foundation::util::Alert::setPresenter(this);
     }
     ~FakeAlertPresenter() override {
-        foundation::Alert::setPresenter(nullptr);
-        foundation::Alert::resetForTests();
+        foundation::util::Alert::setPresenter(nullptr);
+        foundation::util::Alert::resetForTests();
     }
 
-    void presentAlert(foundation::AlertDialog* dialog) override { dialogs.emplace_back(dialog); }
+    void presentAlert(foundation::util::AlertDialog* dialog) override { dialogs.emplace_back(dialog); }
     void presentMessage(foundation::view::Alert* popup) override { messages.emplace_back(popup); }
 
-    foundation::AlertDialog* last() const { return dialogs.empty() ? nullptr : dialogs.back().get(); }
+    foundation::util::AlertDialog* last() const { return dialogs.empty() ? nullptr : dialogs.back().get(); }
 
-    std::vector<std::unique_ptr<foundation::AlertDialog>> dialogs;
+    std::vector<std::unique_ptr<foundation::util::AlertDialog>> dialogs;
     std::vector<std::unique_ptr<foundation::view::Alert>> messages;
 };

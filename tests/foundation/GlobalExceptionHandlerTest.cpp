@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using foundation::GlobalExceptionHandler;
-using foundation::LogHandlerAction;
+using foundation::error::GlobalExceptionHandler;
+using foundation::error::LogHandlerAction;
 
 namespace {
 
@@ -50,7 +50,7 @@ private:
 };
 
 // Records what it is given, in a shared order list.
-class RecordingAction : public foundation::IGlobalExceptionHandlerAction {
+class RecordingAction : public foundation::error::IGlobalExceptionHandlerAction {
 public:
     RecordingAction(std::vector<QString>& order, QString name, bool throws = false)
         : m_order(order), m_name(std::move(name)), m_throws(throws) {}

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using foundation::PlatformUtils;
+using foundation::util::PlatformUtils;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using foundation::ViewUtils;
+using foundation::utils::ViewUtils;
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(ViewUtils, DisplayMessageOpensThePopUpAndCentresItOneFrameLater) {
     EXPECT_EQ(centred.count(), 1);
 
     // Message pop-ups are no alerts: they do not block one.
-    EXPECT_FALSE(foundation::Alert::isShowing());
+    EXPECT_FALSE(foundation::util::Alert::isShowing());
     QSignalSpy closed(popup, &foundation::view::Alert::closedChanged);
     popup->close();
     popup->close();

@@ -1,7 +1,7 @@
+#include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
 #include "foundation/util/AlertDialog.h"
 #include "foundation/util/PlatformUtils.h"
-#include "foundation/util/QmlAlertPresenter.h"
 #include "foundation/utils/ViewUtils.h"
 #include "platform/runtime/Runtime.h"
 
@@ -15,8 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using foundation::Alert;
-using foundation::CloseEvent;
+using foundation::util::Alert;
+using foundation::util::CloseEvent;
 
 namespace {
 
@@ -47,17 +47,17 @@ class AlertScreenTest : public ::testing::Test {
 protected:
     void open(const platform::DeviceInfo& device, int width, int height) {
         platform::Runtime::instance().setDevice(device);
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
         Alert::resetForTests();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/qml/Main.qml"));
+        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         ASSERT_NE(window, nullptr);
         window->resize(width, height);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        presenter = std::make_unique<foundation::QmlAlertPresenter>(engine.get(), window);
+        presenter = std::make_unique<foundation::qml::QmlAlertPresenter>(engine.get(), window);
         Alert::setPresenter(presenter.get());
     }
 
@@ -67,7 +67,7 @@ protected:
         presenter.reset();
         engine.reset();
         platform::Runtime::instance().clearDevice();
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
     }
 
     // Waits for the pop-up's opening fade to end; returns its root item.
@@ -98,7 +98,7 @@ protected:
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
-    std::unique_ptr<foundation::QmlAlertPresenter> presenter;
+    std::unique_ptr<foundation::qml::QmlAlertPresenter> presenter;
 };
 
 struct StyleCase {
@@ -214,8 +214,8 @@ TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
 TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{360, 640}}) {
         open(platform::devices::linuxDesktop(), w, h);
-        foundation::ViewUtils::displayMessage("Room created",
-                                              "Your room is ready. Share its address with your guests.");
+        foundation::utils::ViewUtils::displayMessage(
+            "Room created", "Your room is ready. Share its address with your guests.");
         QQuickItem* box = waitOpened();
         ASSERT_NE(box, nullptr);
         QTest::qWait(20);

@@ -1,11 +1,11 @@
-#include "Assert.h"
+#include "foundation/error/Assert.h"
 
 #include "foundation/util/Alert.h"
 
 #include <QDebug>
 #include <cmath>
 
-namespace foundation {
+namespace foundation::error {
 namespace {
 
 bool isNumber(const QVariant& v) {
@@ -41,7 +41,7 @@ bool isNullValue(const QVariant& v) {
 
 void Assert::fail(const QString& message) {
     qDebug().noquote() << QStringLiteral("Assert Failed: ") + message;
-    Alert::show(message, QStringLiteral("defaultTitle"), Alert::OK);
+    util::Alert::show(message, QStringLiteral("defaultTitle"), util::Alert::OK);
 }
 
 bool Assert::isTruthy(const QVariant& value) {
@@ -91,4 +91,4 @@ void Assert::assertEqual(const QVariant& first, const QVariant& second, const QS
         fail(message);
 }
 
-} // namespace foundation
+} // namespace foundation::error

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace foundation {
+namespace foundation::error {
 
 // Soft assertions for development faults in components: a failed check writes "Assert Failed: " and
 // the message to the debug output and shows the message in an alert (subject to the one-alert-at-a-
@@ -36,4 +36,4 @@ private:
     static void fail(const QString& message);
 };
 
-} // namespace foundation
+} // namespace foundation::error

@@ -1,9 +1,9 @@
-#include "GlobalExceptionHandler.h"
+#include "foundation/error/GlobalExceptionHandler.h"
 
 #include "platform/core/Error.h"
 #include "platform/core/UncaughtErrors.h"
 
-namespace foundation {
+namespace foundation::error {
 namespace {
 
 platform::EventDispatcher*& loaderInfo() {
@@ -44,4 +44,4 @@ void GlobalExceptionHandler::onUncaughtError(platform::UncaughtErrorEvent& event
         event.preventDefault();
 }
 
-} // namespace foundation
+} // namespace foundation::error

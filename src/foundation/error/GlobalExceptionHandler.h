@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IGlobalExceptionHandlerAction.h"
+#include "foundation/error/IGlobalExceptionHandlerAction.h"
 
 #include <memory>
 #include <vector>
@@ -10,7 +10,7 @@ class EventDispatcher;
 class UncaughtErrorEvent;
 } // namespace platform
 
-namespace foundation {
+namespace foundation::error {
 
 // Receives every error that nothing else caught, hands it to its actions in order and then, unless
 // told otherwise, suppresses the runtime's own display of it. The shell makes the one instance.
@@ -38,4 +38,4 @@ private:
     platform::EventDispatcher* m_source;
 };
 
-} // namespace foundation
+} // namespace foundation::error

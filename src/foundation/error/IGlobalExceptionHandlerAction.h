@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace foundation {
+namespace foundation::error {
 
 // One action of the global handler, given every uncaught thrown value (any type, not necessarily an
 // error).
@@ -12,4 +12,4 @@ public:
     virtual void handle(const std::exception_ptr& error) = 0;
 };
 
-} // namespace foundation
+} // namespace foundation::error

@@ -1,9 +1,9 @@
-#include "LogHandlerAction.h"
+#include "foundation/error/LogHandlerAction.h"
 
-#include "foundation/Logging.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 
-namespace foundation {
+namespace foundation::error {
 
 QString LogHandlerAction::formatLine(int errorID, const QString& message, const QString& stackTrace) {
     // QString::arg with several arguments substitutes in one pass.
@@ -27,4 +27,4 @@ void LogHandlerAction::handle(const std::exception_ptr& error) {
     qCCritical(lcUncaughtException).noquote() << line;
 }
 
-} // namespace foundation
+} // namespace foundation::error

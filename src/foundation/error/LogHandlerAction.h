@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IGlobalExceptionHandlerAction.h"
+#include "foundation/error/IGlobalExceptionHandlerAction.h"
 
 #include <QString>
 
-namespace foundation {
+namespace foundation::error {
 
 // Writes an uncaught error on the log category "UncaughtException" as "{0}. {1}\n {2}": its id, its
 // message and its stack trace. A thrown value that is no error object (a text, a number) writes
@@ -18,4 +18,4 @@ public:
     static QString formatLine(int errorID, const QString& message, const QString& stackTrace);
 };
 
-} // namespace foundation
+} // namespace foundation::error

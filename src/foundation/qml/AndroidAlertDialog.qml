@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Halvex.Foundation
+import Halvex.Theme
 
 // The Android-style alert (also the desktop's): a light card with a soft shadow, a left-aligned title,
 // the message and flat text buttons at the bottom right.
@@ -37,7 +38,7 @@ Popup {
     }
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.dimColor
         Behavior on opacity { NumberAnimation { duration: 150 } }
     }
 
@@ -51,37 +52,48 @@ Popup {
 
     background: Item {
         // A soft shadow of a few widening, fading outlines under the card.
-        Rectangle { anchors.fill: parent; anchors.margins: -4; anchors.topMargin: -2; radius: 8; color: "#08000000" }
-        Rectangle { anchors.fill: parent; anchors.margins: -3; anchors.topMargin: -1; radius: 7; color: "#0d000000" }
-        Rectangle { anchors.fill: parent; anchors.margins: -2; anchors.topMargin: 0; radius: 6; color: "#14000000" }
-        Rectangle { anchors.fill: parent; anchors.margins: -1; anchors.topMargin: 0; radius: 5; color: "#1c000000" }
+        // Outline k (from the outside in) reaches out as far as the shadow has outlines left, and
+        // less so at the top.
+        Repeater {
+            model: Theme.androidShadowColors
+            Rectangle {
+                required property int index
+                required property color modelData
+                readonly property int spread: Theme.androidShadowColors.length - index
+                anchors.fill: parent
+                anchors.margins: -spread
+                anchors.topMargin: -Math.max(0, spread - 2)
+                radius: Theme.androidCardRadius + spread
+                color: modelData
+            }
+        }
         Rectangle {
             anchors.fill: parent
-            radius: 4
-            color: "#ffffff"
+            radius: Theme.androidCardRadius
+            color: Theme.androidCardColor
         }
     }
 
     component FlatButton: AbstractButton {
         id: button
-        implicitHeight: 36
-        implicitWidth: Math.max(64, implicitContentWidth + 16)
+        implicitHeight: Theme.androidButtonHeight
+        implicitWidth: Math.max(Theme.androidButtonMinWidth, implicitContentWidth + Theme.androidButtonPadding)
         Accessible.role: Accessible.Button
         Accessible.name: text
         contentItem: Text {
             text: button.text
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font.pixelSize: Theme.androidButtonFontSize
             font.bold: true
             font.capitalization: Font.AllUppercase
-            font.letterSpacing: 0.8
-            color: "#00796b"
+            font.letterSpacing: Theme.androidButtonLetterSpacing
+            color: Theme.androidAccentColor
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
-            radius: 2
-            color: button.pressed ? "#2600796b" : "transparent"
+            radius: Theme.androidButtonRadius
+            color: button.pressed ? Theme.androidButtonPressedColor : "transparent"
         }
     }
 
@@ -90,7 +102,7 @@ Popup {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.model.title
 
-        Item { width: 1; height: 22 }
+        Item { width: 1; height: Theme.androidTopSpace }
         Label {
             objectName: "title"
             x: root.model.lrPadding
@@ -99,12 +111,12 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 20
+            font.pixelSize: Theme.androidTitleFontSize
             font.bold: true
-            color: "#212121"
+            color: Theme.androidTitleColor
             Accessible.name: text
         }
-        Item { width: 1; height: 14 }
+        Item { width: 1; height: Theme.androidTitleSpace }
         Label {
             objectName: "message"
             x: root.model.lrPadding
@@ -113,22 +125,22 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 16
-            lineHeight: 1.2
-            color: "#616161"
+            font.pixelSize: Theme.androidMessageFontSize
+            lineHeight: Theme.androidMessageLineHeight
+            color: Theme.androidMessageColor
             Accessible.name: text
         }
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.androidMessageSpace }
         Item {
             objectName: "buttonBar"
             width: parent.width
-            height: 52
+            height: Theme.androidButtonBarHeight
 
             Row {
                 anchors.right: parent.right
-                anchors.rightMargin: 8
+                anchors.rightMargin: Theme.androidButtonBarMargin
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Theme.androidButtonSpacing
 
                 FlatButton {
                     objectName: "okButton"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Halvex.Foundation
+import Halvex.Theme
 
 // The iOS-style alert: a rounded, light, slightly translucent box with a bold centred title, the
 // message, a hairline and tappable blue labels for buttons.
@@ -37,7 +38,7 @@ Popup {
     }
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.dimColor
         Behavior on opacity { NumberAnimation { duration: 180 } }
     }
 
@@ -50,28 +51,28 @@ Popup {
     }
 
     background: Rectangle {
-        radius: 14
-        color: "#f4f4f6"
-        border.color: "#d9d9de"
-        border.width: 1
+        radius: Theme.iosBoxRadius
+        color: Theme.iosBoxColor
+        border.color: Theme.iosBoxBorderColor
+        border.width: Theme.hairline
     }
 
     component LabelButton: AbstractButton {
         id: button
-        implicitHeight: 44
+        implicitHeight: Theme.iosButtonHeight
         Accessible.role: Accessible.Button
         Accessible.name: text
         contentItem: Text {
             text: button.text
             textFormat: Text.PlainText
-            font.pixelSize: 17
-            color: "#007aff"
+            font.pixelSize: Theme.iosButtonFontSize
+            color: Theme.iosAccentColor
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         background: Rectangle {
-            color: button.pressed ? "#dcdce0" : "transparent"
+            color: button.pressed ? Theme.iosButtonPressedColor : "transparent"
         }
     }
 
@@ -80,7 +81,7 @@ Popup {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.model.title
 
-        Item { width: 1; height: 19 }
+        Item { width: 1; height: Theme.iosTopSpace }
         Label {
             objectName: "title"
             x: root.model.lrPadding
@@ -89,12 +90,12 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 17
+            font.pixelSize: Theme.iosTitleFontSize
             font.bold: true
-            color: "#000000"
+            color: Theme.iosTitleColor
             Accessible.name: text
         }
-        Item { width: 1; height: 5 }
+        Item { width: 1; height: Theme.iosTitleSpace }
         Label {
             objectName: "message"
             x: root.model.lrPadding
@@ -103,22 +104,22 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 13
-            lineHeight: 1.15
-            color: "#1c1c1e"
+            font.pixelSize: Theme.iosMessageFontSize
+            lineHeight: Theme.iosMessageLineHeight
+            color: Theme.iosMessageColor
             Accessible.name: text
         }
-        Item { width: 1; height: 19 }
+        Item { width: 1; height: Theme.iosMessageSpace }
         Rectangle {
             objectName: "hStroke"
             width: parent.width
-            height: 1
-            color: "#c8c8cc"
+            height: Theme.hairline
+            color: Theme.iosRuleColor
         }
         Item {
             objectName: "buttonBar"
             width: parent.width
-            height: 44
+            height: Theme.iosButtonHeight
 
             LabelButton {
                 objectName: "okButton"
@@ -131,9 +132,9 @@ Popup {
                 objectName: "vStroke"
                 visible: root.model.cancelVisible
                 x: Math.floor(parent.width / 2)
-                width: 1
+                width: Theme.hairline
                 height: parent.height
-                color: "#c8c8cc"
+                color: Theme.iosRuleColor
             }
             LabelButton {
                 objectName: "cancelButton"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Halvex.Foundation
+import Halvex.Theme
 
 // The plain message pop-up: a title window with the title and a close control in its title bar, the
 // message and one OK button. Centred once, one frame after it opens.
@@ -15,7 +16,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     padding: 0
     // The window's width, but never wider than the screen it opens on.
-    width: Math.min(model.width, parent ? parent.width - 16 : model.width)
+    width: Math.min(model.width, parent ? parent.width - Theme.messageScreenMargin : model.width)
 
     Connections {
         target: root.model
@@ -30,7 +31,7 @@ Popup {
     }
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.dimColor
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 
@@ -45,29 +46,30 @@ Popup {
 
     background: Rectangle {
         objectName: "chromeGroup"
-        color: "#ffffff"
-        border.color: "#9a9a9a"
-        border.width: 1
-        radius: 3
+        color: Theme.messageColor
+        border.color: Theme.messageBorderColor
+        border.width: Theme.hairline
+        radius: Theme.messageRadius
     }
 
     component CloseControl: AbstractButton {
         id: control
-        width: 24
-        height: 24
+        width: Theme.messageCloseSize
+        height: Theme.messageCloseSize
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
         contentItem: Text {
             text: "\u00d7"
             textFormat: Text.PlainText
-            font.pixelSize: 18
-            color: control.hovered || control.pressed ? "#000000" : "#555555"
+            font.pixelSize: Theme.messageCloseFontSize
+            color: control.hovered || control.pressed ? Theme.messageCloseActiveColor : Theme.messageCloseColor
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
-            radius: 12
-            color: control.pressed ? "#cccccc" : (control.hovered ? "#dddddd" : "transparent")
+            radius: Theme.messageCloseSize / 2
+            color: control.pressed ? Theme.messageClosePressedColor
+                                   : (control.hovered ? Theme.messageCloseHoveredColor : "transparent")
         }
     }
 
@@ -78,61 +80,61 @@ Popup {
 
         Rectangle {
             objectName: "titleBar"
-            x: 1
-            y: 1
-            width: parent.width - 2
-            height: 34
-            radius: 2
+            x: Theme.hairline
+            y: Theme.hairline
+            width: parent.width - 2 * Theme.hairline
+            height: Theme.messageTitleBarHeight
+            radius: Theme.messageTitleBarRadius
             gradient: Gradient {
-                GradientStop { position: 0; color: "#f7f7f7" }
-                GradientStop { position: 1; color: "#e2e2e2" }
+                GradientStop { position: 0; color: Theme.messageTitleBarTopColor }
+                GradientStop { position: 1; color: Theme.messageTitleBarBottomColor }
             }
             Label {
                 objectName: "title"
                 anchors.left: parent.left
-                anchors.leftMargin: 12
+                anchors.leftMargin: Theme.messageTitleLeftMargin
                 anchors.right: parent.right
-                anchors.rightMargin: 38
+                anchors.rightMargin: Theme.messageTitleRightMargin
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.model.titleText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Theme.messageTitleFontSize
                 font.bold: true
-                color: "#222222"
+                color: Theme.messageTitleColor
                 Accessible.name: text
             }
             CloseControl {
                 objectName: "closeButton"
                 anchors.right: parent.right
-                anchors.rightMargin: 6
+                anchors.rightMargin: Theme.messageCloseMargin
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: root.model.close()
             }
         }
-        Rectangle { width: parent.width; height: 1; color: "#c4c4c4" }
-        Item { width: 1; height: 16 }
+        Rectangle { width: parent.width; height: Theme.hairline; color: Theme.messageRuleColor }
+        Item { width: 1; height: Theme.messagePadding }
         Label {
             objectName: "message"
-            x: 16
-            width: parent.width - 32
+            x: Theme.messagePadding
+            width: parent.width - 2 * Theme.messagePadding
             text: root.model.messageText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 14
-            color: "#333333"
+            font.pixelSize: Theme.messageFontSize
+            color: Theme.messageTextColor
             Accessible.name: text
         }
-        Item { width: 1; height: 16 }
+        Item { width: 1; height: Theme.messagePadding }
         Item {
             width: parent.width
-            height: 48
+            height: Theme.messageButtonBarHeight
             Button {
                 objectName: "okButton"
                 anchors.right: parent.right
-                anchors.rightMargin: 12
+                anchors.rightMargin: Theme.messageButtonMargin
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(80, implicitWidth)
+                width: Math.max(Theme.messageButtonMinWidth, implicitWidth)
                 text: "OK"
                 Accessible.name: text
                 onClicked: root.model.close()

@@ -1,14 +1,14 @@
-#include "Alert.h"
+#include "foundation/util/Alert.h"
 
-#include "AlertDialog.h"
-#include "AlertPresenter.h"
-#include "PlatformUtils.h"
-#include "PopUpEvent.h"
+#include "foundation/util/AlertDialog.h"
+#include "foundation/util/AlertPresenter.h"
+#include "foundation/util/PlatformUtils.h"
+#include "foundation/util/PopUpEvent.h"
 #include "platform/resources/ResourceManager.h"
 
 #include <QDebug>
 
-namespace foundation {
+namespace foundation::util {
 namespace {
 
 struct State {
@@ -88,4 +88,4 @@ void Alert::resetForTests() {
     s.dialog = nullptr;
 }
 
-} // namespace foundation
+} // namespace foundation::util

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "CloseEvent.h"
+#include "foundation/util/CloseEvent.h"
 
 #include <QString>
 #include <functional>
 
-namespace foundation {
+namespace foundation::util {
 
 class AlertPresenter;
 
 // The facility through which the app tells the user something: a modal dialog in the platform's
 // style with its text and title looked up in the "Alert" bundle (a text that is no key there is shown
 // as it is). One alert shows at a time: one asked for while another shows is dropped, and its close
-// handler is never called.
+// handler is never called. Not to be confused with its twin foundation::view::Alert (view/Alert.h),
+// the plain message pop-up.
 class Alert {
 public:
     static inline const QString ALERT_RESOURCE_BUNDLE = QStringLiteral("Alert");
@@ -41,4 +42,4 @@ public:
     static void resetForTests();
 };
 
-} // namespace foundation
+} // namespace foundation::util

@@ -1,12 +1,12 @@
-#include "AlertDialog.h"
+#include "foundation/util/AlertDialog.h"
 
-#include "Alert.h"
-#include "PopUpEvent.h"
+#include "foundation/util/Alert.h"
+#include "foundation/util/PopUpEvent.h"
 #include "platform/core/UncaughtErrors.h"
 
 #include <algorithm>
 
-namespace foundation {
+namespace foundation::util {
 
 AlertDialog::AlertDialog(int maxWidth, int lrPadding, QObject* parent)
     : QObject(parent), m_maxWidth(maxWidth), m_lrPadding(lrPadding) {}
@@ -70,4 +70,4 @@ void AlertDialog::close(quint32 flag) {
     dispatchEvent(event);
 }
 
-} // namespace foundation
+} // namespace foundation::util

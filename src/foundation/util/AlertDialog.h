@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-namespace foundation {
+namespace foundation::util {
 
 // One platform-styled alert dialog: the texts, the buttons its flags ask for and the box geometry. The
 // QML item that draws it (IOSAlertDialog.qml, AndroidAlertDialog.qml) binds to it and calls
@@ -99,4 +99,4 @@ public:
     QString qmlFile() const override { return QStringLiteral("AndroidAlertDialog.qml"); }
 };
 
-} // namespace foundation
+} // namespace foundation::util

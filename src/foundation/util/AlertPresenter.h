@@ -1,11 +1,12 @@
 #pragma once
 
-namespace foundation {
-
-class AlertDialog;
-namespace view {
+namespace foundation::view {
 class Alert;
 }
+
+namespace foundation::util {
+
+class AlertDialog;
 
 // Where alerts and message pop-ups appear: the application window registers a QML presenter; tests
 // of code that shows alerts install their own. The presenter takes ownership of what it is given and
@@ -17,4 +18,4 @@ public:
     virtual void presentMessage(view::Alert* popup) = 0;
 };
 
-} // namespace foundation
+} // namespace foundation::util

@@ -1,6 +1,6 @@
-#include "CameraUtils.h"
+#include "foundation/util/CameraUtils.h"
 
-namespace foundation {
+namespace foundation::util {
 
 CameraUtils::CameraUtils(const platform::CameraProvider* provider) : m_provider(provider) {
     if (getCameraCount() > 1) {
@@ -48,4 +48,4 @@ double CameraUtils::getAspectRatio(const std::shared_ptr<platform::Camera>& came
     return 1.0;
 }
 
-} // namespace foundation
+} // namespace foundation::util

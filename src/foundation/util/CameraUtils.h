@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace foundation {
+namespace foundation::util {
 
 // Picks the device's cameras by position and cycles through them. On a device with more than one
 // camera the cycle starts at (and "default" means) position 1, the usual front camera.
@@ -34,4 +34,4 @@ private:
     int m_defaultCameraIndex = 0;
 };
 
-} // namespace foundation
+} // namespace foundation::util

@@ -2,7 +2,7 @@
 
 #include "platform/core/Event.h"
 
-namespace foundation {
+namespace foundation::util {
 
 // What an alert's close handler receives: `detail` is the flag of the button that closed the alert
 // (Alert::OK, YES, CANCEL or NO).
@@ -17,4 +17,4 @@ public:
     quint32 detail;
 };
 
-} // namespace foundation
+} // namespace foundation::util

@@ -1,10 +1,10 @@
-#include "PlatformUtils.h"
+#include "foundation/util/PlatformUtils.h"
 
 #include "platform/runtime/Runtime.h"
 
 #include <optional>
 
-namespace foundation {
+namespace foundation::util {
 namespace {
 
 struct Cache {
@@ -81,4 +81,4 @@ void PlatformUtils::resetForTests() {
     cache() = Cache{};
 }
 
-} // namespace foundation
+} // namespace foundation::util

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace foundation {
+namespace foundation::util {
 
 // Which platform the program runs on and whether the device counts as a phone. Each answer is worked
 // out on its first query from the runtime's device report and kept for the rest of the program.
@@ -30,4 +30,4 @@ public:
     static void resetForTests();
 };
 
-} // namespace foundation
+} // namespace foundation::util

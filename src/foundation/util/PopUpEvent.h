@@ -4,7 +4,7 @@
 
 #include <QVariant>
 
-namespace foundation {
+namespace foundation::util {
 
 // A pop-up's close: `commit` tells a confirmed close from a dismissal, `data` carries its result.
 class PopUpEvent : public platform::Event {
@@ -19,4 +19,4 @@ public:
     QVariant data;
 };
 
-} // namespace foundation
+} // namespace foundation::util

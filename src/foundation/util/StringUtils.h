@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringUtilsBase.h"
+#include "foundation/util/StringUtilsBase.h"
 
 namespace foundation::util {
 
@@ -12,7 +12,7 @@ struct StringUtilsBounds {
 };
 
 // The string helpers with the narrow room-address bounds (7 to 18 letters), used by the hyperlink
-// component.
+// component. Its twin, foundation::utils::StringUtils (utils/StringUtils.h), has the wide bounds.
 class StringUtils final : public detail::BasicStringUtils<StringUtilsBounds> {
 public:
     StringUtils() = delete;

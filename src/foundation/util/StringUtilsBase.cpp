@@ -1,4 +1,4 @@
-#include "StringUtilsBase.h"
+#include "foundation/util/StringUtilsBase.h"
 
 #include "platform/core/Error.h"
 
@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-namespace foundation::detail {
+namespace foundation::util::detail {
 namespace {
 
 QString& storedLoadAddress() {
@@ -111,4 +111,4 @@ QString StringUtilsBase::addHTTPProtocol(const QString& text) {
     return QStringLiteral("http://") + text;
 }
 
-} // namespace foundation::detail
+} // namespace foundation::util::detail

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace foundation::detail {
+namespace foundation::util::detail {
 
 // The string helpers that both StringUtils classes share; only the room-address bounds differ, and
 // those come in through BasicStringUtils below.
@@ -56,4 +56,4 @@ public:
     }
 };
 
-} // namespace foundation::detail
+} // namespace foundation::util::detail

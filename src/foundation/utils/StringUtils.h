@@ -13,8 +13,8 @@ struct StringUtilsBounds {
 };
 
 // The string helpers with the wide room-address bounds (5 to 30 letters), used by the create-your-room
-// form.
-class StringUtils final : public detail::BasicStringUtils<StringUtilsBounds> {
+// form. Its twin, foundation::util::StringUtils (util/StringUtils.h), has the narrow bounds.
+class StringUtils final : public util::detail::BasicStringUtils<StringUtilsBounds> {
 public:
     StringUtils() = delete;
 };

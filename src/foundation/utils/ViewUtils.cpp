@@ -1,4 +1,4 @@
-#include "ViewUtils.h"
+#include "foundation/utils/ViewUtils.h"
 
 #include "foundation/util/Alert.h"
 #include "foundation/util/AlertPresenter.h"
@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-namespace foundation {
+namespace foundation::utils {
 namespace {
 
 int& busyRefCount() {
@@ -49,7 +49,7 @@ int ViewUtils::busyCount() {
 }
 
 void ViewUtils::displayMessage(const QString& title, const QString& message) {
-    AlertPresenter* presenter = Alert::presenter();
+    util::AlertPresenter* presenter = util::Alert::presenter();
     if (!presenter) {
         qDebug().noquote() << "Message (no window to show it in):" << title << "-" << message;
         return;
@@ -68,4 +68,4 @@ void ViewUtils::resetForTests() {
     busyRefCount() = 0;
 }
 
-} // namespace foundation
+} // namespace foundation::utils

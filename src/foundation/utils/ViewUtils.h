@@ -4,7 +4,7 @@
 
 class QObject;
 
-namespace foundation {
+namespace foundation::utils {
 
 // The busy cursor with its global count, and the plain message pop-up.
 class ViewUtils {
@@ -23,4 +23,4 @@ public:
     static void resetForTests();
 };
 
-} // namespace foundation
+} // namespace foundation::utils

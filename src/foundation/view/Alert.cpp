@@ -1,4 +1,4 @@
-#include "Alert.h"
+#include "foundation/view/Alert.h"
 
 #include "foundation/util/PopUpEvent.h"
 #include "platform/core/UncaughtErrors.h"
@@ -20,7 +20,7 @@ void Alert::close() {
         return;
     m_closed = true;
     emit closedChanged();
-    PopUpEvent event(PopUpEvent::CLOSE, false);
+    util::PopUpEvent event(util::PopUpEvent::CLOSE, false);
     platform::guarded("MessageAlert.close", [&] { dispatchEvent(event); });
 }
 

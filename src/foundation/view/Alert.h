@@ -7,7 +7,8 @@
 namespace foundation::view {
 
 // The plain message pop-up: a modal title window with a title, a message and one closing button,
-// opened through ViewUtils::displayMessage and drawn by MessagePopup.qml.
+// opened through ViewUtils::displayMessage and drawn by MessagePopup.qml. Its twin
+// foundation::util::Alert (util/Alert.h) is the platform-styled alert dialog facility.
 class Alert : public QObject, public platform::Observable {
     Q_OBJECT
     Q_PROPERTY(QString titleText READ titleText WRITE setTitleText NOTIFY titleTextChanged)

@@ -1,6 +1,6 @@
 #include "platform/media/Ffmpeg.h"
 
-#include "platform/media/MediaLog.h"
+#include "platform/core/Logging.h"
 
 #include <cstdarg>
 #include <cstring>

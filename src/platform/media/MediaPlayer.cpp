@@ -1,8 +1,8 @@
 #include "platform/media/MediaPlayer.h"
 
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/DecoderWorker.h"
-#include "platform/media/MediaLog.h"
 
 #include <algorithm>
 #include <cmath>

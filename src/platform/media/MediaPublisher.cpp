@@ -1,11 +1,11 @@
 #include "platform/media/MediaPublisher.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/AudioEncoder.h"
 #include "platform/media/EncoderWorker.h"
 #include "platform/media/FlvFormat.h"
-#include "platform/media/MediaLog.h"
 
 namespace platform::media {
 

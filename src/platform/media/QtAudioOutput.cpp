@@ -1,6 +1,6 @@
 #include "platform/media/QtAudioOutput.h"
 
-#include "platform/media/MediaLog.h"
+#include "platform/core/Logging.h"
 
 #include <QAudioSink>
 

@@ -1,8 +1,8 @@
 #include "platform/media/QtCamera.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
-#include "platform/media/MediaLog.h"
 
 #include <QCamera>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/media/QtMicrophone.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
-#include "platform/media/MediaLog.h"
 
 #include <QAudioSource>
 #include <QIODevice>

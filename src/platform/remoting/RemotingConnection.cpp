@@ -1,7 +1,7 @@
 #include "RemotingConnection.h"
 
-#include "Logging.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"
 

@@ -1,8 +1,8 @@
 #include "platform/rtmp/NetConnection.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/rtmp/NetStream.h"
-#include "platform/rtmp/RtmpLog.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/TcpTransport.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"
@@ -52,6 +52,10 @@ NetConnection::~NetConnection() {
     // Owners that destroy a connection expect no more reports from it.
     m_lateQueue.clear();
     dropLink();
+    closeStreamsAndSharedObjects();
+}
+
+void NetConnection::closeStreamsAndSharedObjects() {
     for (const auto& s : std::as_const(m_streams))
         if (s)
             s->connectionClosed();
@@ -212,12 +216,7 @@ void NetConnection::endConnection(const QString& code, const QString& descriptio
     failCalls(QStringLiteral("The connection closed before the call was answered."));
     if (!self)
         return;
-    for (const auto& s : std::as_const(m_streams))
-        if (s)
-            s->connectionClosed();
-    for (const auto& so : std::as_const(m_sharedObjects))
-        if (so)
-            so->connectionClosed();
+    closeStreamsAndSharedObjects();
     if (!self)
         return;
     const bool closed = code == status::ConnectClosed;
@@ -240,12 +239,7 @@ void NetConnection::close() {
         dropLink();
         m_state = State::Disconnected;
         setConnected(false);
-        for (const auto& s : std::as_const(m_streams))
-            if (s)
-                s->connectionClosed();
-        for (const auto& so : std::as_const(m_sharedObjects))
-            if (so)
-                so->connectionClosed();
+        closeStreamsAndSharedObjects();
         break;
     }
     // Responders and the Closed report hear of it from the event loop, as classic clients do.

@@ -168,6 +168,8 @@ private:
     void onConnectTimeout();
     void flush();
     void dropLink();
+    // Tells every stream and shared object of this connection that it is gone.
+    void closeStreamsAndSharedObjects();
     void endConnection(const QString& code, const QString& description);
 
     void handle(const Message& m);

@@ -5,9 +5,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/NetStream.h"
-#include "platform/rtmp/RtmpLog.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/protocol/Aggregate.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"

@@ -2,9 +2,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/NetConnection.h"
-#include "platform/rtmp/RtmpLog.h"
 #include "platform/rtmp/protocol/ControlMessages.h"
 #include "platform/rtmp/protocol/Message.h"
 

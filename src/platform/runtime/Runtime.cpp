@@ -1,6 +1,6 @@
 #include "Runtime.h"
 
-#include "RuntimeLog.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 
 #include <QCoreApplication>
@@ -10,8 +10,6 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcRuntime, "halvex.runtime")
 
 namespace platform {
 

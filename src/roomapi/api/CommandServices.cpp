@@ -1,9 +1,9 @@
 #include "roomapi/api/CommandServices.h"
 
 #include "foundation/util/PlatformUtils.h"
+#include "platform/core/Logging.h"
 #include "platform/runtime/Runtime.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 
 namespace roomapi {
 
@@ -42,7 +42,7 @@ void CommandServices::RunCommands(const Value& commands) {
 void CommandServices::redirectToUrl() {
     // A phone or tablet has no page to leave; on a desktop the exit address opens where the
     // runtime opens web addresses, which takes only http, https and mailto ("/" opens nothing).
-    if (foundation::PlatformUtils::isMobile())
+    if (foundation::util::PlatformUtils::isMobile())
         return;
     platform::Runtime::instance().openUrl(m_exitRoomUrl);
 }

@@ -1,7 +1,7 @@
 #include "roomapi/api/ExternalInterfaceServices.h"
 
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 #include "roomapi/datamodel/Entities.h"
 
 namespace roomapi {

@@ -2,9 +2,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 #include "roomapi/events/BandwidthEvent.h"
 
 namespace roomapi {

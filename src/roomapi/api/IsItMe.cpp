@@ -1,6 +1,6 @@
 #include "roomapi/api/IsItMe.h"
 
-#include "roomapi/api/RoomApiLog.h"
+#include "platform/core/Logging.h"
 
 #include <QRandomGenerator>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "roomapi/api/NetStreamClient.h"
 
+#include "platform/core/Logging.h"
 #include "platform/rtmp/NetStatusEvent.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 #include "roomapi/datamodel/SpeakersQueue.h"
 
 namespace roomapi {

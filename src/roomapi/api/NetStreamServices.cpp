@@ -1,7 +1,7 @@
 #include "roomapi/api/NetStreamServices.h"
 
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 #include "roomapi/datamodel/SpeakersQueue.h"
 
 namespace roomapi {

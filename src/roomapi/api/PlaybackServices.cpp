@@ -1,7 +1,7 @@
 #include "roomapi/api/PlaybackServices.h"
 
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 
 namespace roomapi {
 

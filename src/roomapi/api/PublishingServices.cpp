@@ -1,12 +1,12 @@
 #include "roomapi/api/PublishingServices.h"
 
+#include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/protocol/Message.h"
 #include "roomapi/api/HalvexAPI.h"
-#include "roomapi/api/RoomApiLog.h"
 #include "roomapi/datamodel/Entities.h"
 
 namespace roomapi {

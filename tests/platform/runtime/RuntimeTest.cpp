@@ -63,7 +63,7 @@ TEST(RuntimeDevice, InjectedDeviceReplacesDetection) {
 // Collects the runtime's debug lines, to see that a refusal is traced.
 QStringList* g_lines = nullptr;
 void collect(QtMsgType, const QMessageLogContext& ctx, const QString& msg) {
-    if (g_lines && QByteArray(ctx.category) == "halvex.runtime")
+    if (g_lines && QByteArray(ctx.category) == "halvex.platform.runtime")
         g_lines->append(msg);
 }
 

@@ -260,11 +260,11 @@ protected:
     }
     ~CommandTest() override {
         platform::Runtime::resetInstance();
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
     }
     void onDevice(const platform::DeviceInfo& device) {
         platform::Runtime::instance().setDevice(device);
-        foundation::PlatformUtils::resetForTests();
+        foundation::util::PlatformUtils::resetForTests();
     }
     void command(const char* type) {
         server.call(QStringLiteral("RunCommand"), {Value::object({{"Type", type}})});

@@ -1,17 +1,13 @@
-#include "FlvFile.h"
+#include "platform/rtmp/flv/FlvFile.h"
+
+#include "platform/rtmp/protocol/Bytes.h"
 
 #include <algorithm>
 
 namespace platform::rtmp {
 
-namespace {
-quint32 u24(const char* p) {
-    return (quint32(quint8(p[0])) << 16) | (quint32(quint8(p[1])) << 8) | quint8(p[2]);
-}
-quint32 u32(const char* p) {
-    return (quint32(quint8(p[0])) << 24) | u24(p + 1);
-}
-} // namespace
+using bytes::u24;
+using bytes::u32;
 
 bool FlvFile::fail(const QString& message) {
     m_error = message;

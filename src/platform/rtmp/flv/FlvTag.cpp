@@ -1,6 +1,7 @@
-#include "FlvTag.h"
+#include "platform/rtmp/flv/FlvTag.h"
 
 #include "platform/core/Error.h"
+#include "platform/rtmp/protocol/Bytes.h"
 
 namespace platform::rtmp {
 
@@ -17,17 +18,8 @@ bool FlvTag::isSequenceHeader() const {
 
 namespace flv {
 
-namespace {
-void putU24(QByteArray& out, quint32 v) {
-    out.append(char((v >> 16) & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
-void putU32(QByteArray& out, quint32 v) {
-    out.append(char((v >> 24) & 0xFF));
-    putU24(out, v & 0xFFFFFF);
-}
-} // namespace
+using bytes::putU24;
+using bytes::putU32;
 
 QByteArray encodeFileHeader(bool hasAudio, bool hasVideo) {
     QByteArray out("FLV\x01", 4);

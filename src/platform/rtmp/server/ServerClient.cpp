@@ -9,11 +9,9 @@
 #include "platform/rtmp/flv/FlvFile.h"
 #include "platform/rtmp/protocol/SharedObjectMessage.h"
 
-#include <QLoggingCategory>
+#include "platform/core/Logging.h"
 
 namespace platform::rtmp {
-
-Q_LOGGING_CATEGORY(lcRtmpServer, "halvex.rtmp.server")
 
 using server::Command;
 using server::Data;
@@ -247,10 +245,10 @@ void ServerClient::call(const PreparedCall& prepared) {
         deliver(prepared.message(m_objectEncoding == 3), false);
 }
 
-void ServerClient::startBandwidthCheck() {
+void ServerClient::startBandwidthCheck(const QList<amf::Value>& request) {
     if (m_state != State::Connected || m_bwCheck)
         return;
-    m_bwCheck = std::make_unique<BandwidthCheck>(*this);
+    m_bwCheck = std::make_unique<BandwidthCheck>(*this, request);
     m_bwCheck->start();
 }
 
@@ -328,7 +326,7 @@ void ServerClient::handleCommand(const Message& m) {
     if (n == QLatin1String("checkBandwidth")) {
         if (tid != 0)
             sendResult(tid, amf::Value::null());
-        startBandwidthCheck();
+        startBandwidthCheck(c.args);
         return;
     }
     static const QStringList streamCommands = {"play",  "play2",    "publish",      "closeStream", "seek",

@@ -112,8 +112,9 @@ TEST_F(ClientServer, ConnectOutcomes) {
             nc.connect(url(transport));
             ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }, 10000));
             EXPECT_EQ(log.codes, QStringList{r.code});
-            if (r.code == status::ConnectRejected)
+            if (r.code == status::ConnectRejected) {
                 EXPECT_EQ(log.infos[0]["application"]["reason"], Value("full"));
+            }
             // No Closed follows a refusal, even once the server has dropped the client.
             ASSERT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }, 10000));
             for (int i = 0; i < 10; ++i)
@@ -304,8 +305,9 @@ TEST_F(ClientServer, LiveStreamReachesPlayers) {
                 continue;
             EXPECT_EQ(m.body.size(), 501);
             EXPECT_EQ(m.body[1], char(videos));
-            if (videos++)
+            if (videos++) {
                 EXPECT_EQ(m.timestamp - lastVideo, 40u);
+            }
             lastVideo = m.timestamp;
         }
         EXPECT_EQ(videos, frames);

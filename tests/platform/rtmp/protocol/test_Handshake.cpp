@@ -100,8 +100,9 @@ TEST(Handshake, Versions) {
         if (c.accepted) {
             EXPECT_NO_THROW(hs.feed(packet(c.version, 0, 'v'))) << int(c.version);
             // A server answers the versions it knows only with plain RTMP.
-            if (c.role == Handshake::Role::Server)
+            if (c.role == Handshake::Role::Server) {
                 EXPECT_EQ(hs.takeOutput().at(0), 3);
+            }
         } else {
             try {
                 hs.feed(packet(c.version, 0, 'v'));

@@ -1,3 +1,0 @@
-#include "platform/media/MediaLog.h"
-
-Q_LOGGING_CATEGORY(lcMedia, "halvex.media", QtInfoMsg)
