@@ -317,7 +317,11 @@ void BM_JoinAndItsParts(benchmark::State& state) {
         }
         flushDeletes();
     }
-    const double parts = median(transfer) + median(decode) + median(apply);
+    // Each iteration's join over its own parts, so that a burst of load on the shared machine
+    // falls on both sides of one ratio.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < join.size(); ++i)
+        ratios.push_back(join[i] / (transfer[i] + decode[i] + apply[i]));
     state.counters["records"] = kf.records;
     state.counters["bytes"] = double(kf.bulk.payload.size());
     state.counters["transfer_ms"] = median(transfer);
@@ -329,9 +333,9 @@ void BM_JoinAndItsParts(benchmark::State& state) {
     state.counters["join_ms"] = median(join);
     state.counters["whoami_ms"] = median(whoAmI);
     state.counters["join_min_ms"] = *std::min_element(join.begin(), join.end());
-    state.counters["ratio_join_to_parts"] = median(join) / parts;
+    state.counters["ratio_join_to_parts"] = median(ratios);
     state.counters["apply_to_decode"] = median(apply) / median(decode);
-    state.SetLabel("medians of the iterations; ratio = join / (transfer + decode + apply)");
+    state.SetLabel("medians of the iterations; ratio = join / (transfer + decode + apply), each iteration's");
 }
 BENCHMARK(BM_JoinAndItsParts)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
