@@ -25,9 +25,10 @@ Item {
         }
     ]
 
+    // The shadow would show through a container without a background, so it goes with it.
     Rectangle {
         id: dropShadow
-        visible: Theme.dropShadowVisible
+        visible: Theme.dropShadowVisible && background.visible
         x: Theme.dropShadowOffset
         y: Theme.dropShadowOffset
         width: skin.width

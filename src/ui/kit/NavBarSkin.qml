@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Halvex.Kit
@@ -8,7 +9,8 @@ import Halvex.Theme
 Item {
     id: skin
 
-    property list<TabBarMap> items
+    // The bar's TabBarMap items.
+    property var items: []
     property int selectedIndex: -1
     readonly property alias dataGroup: dataGroup
 
@@ -40,6 +42,7 @@ Item {
 
                 required property int index
                 required property TabBarMap modelData
+                readonly property bool hasIcon: String(modelData.icon) !== ""
                 readonly property string factory: index === 0 ? "firstButton"
                                                               : index === skin.items.length - 1 ? "lastButton" : "middleButton"
 
@@ -69,11 +72,10 @@ Item {
 
                 contentItem: Column {
                     spacing: 2
-                    topPadding: icon.visible ? 2 : 0
+                    topPadding: button.hasIcon ? 2 : 0
                     Image {
-                        id: icon
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: button.modelData.icon.toString() !== ""
+                        visible: button.hasIcon
                         source: button.modelData.icon
                         width: Theme.tabBarIconSize
                         height: Theme.tabBarIconSize
@@ -81,7 +83,7 @@ Item {
                     }
                     Text {
                         width: parent.width
-                        height: icon.visible ? implicitHeight : button.height
+                        height: button.hasIcon ? implicitHeight : button.height
                         text: button.modelData.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

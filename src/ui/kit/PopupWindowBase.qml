@@ -15,7 +15,26 @@ T.Popup {
     // The level the meter shows (the video loader's last bitrate choice).
     property int bandwidthInBars: 3
     default property alias windowContent: skin.contentData
-    readonly property alias skin: skin
+    // The skin is made here rather than inside the deferred contentItem so that its content group
+    // can be the window's default property.
+    readonly property PopupWindowSkinBase skin: PopupWindowSkinBase {
+        id: skin
+        title: root.title
+        loading: root.loading
+        roundBottomCorners: root.roundBottomCorners
+        showBandwidthIndicator: root.showBandwidthIndicator
+        bandwidthInBars: root.bandwidthInBars
+        closed: !root.visible
+        Accessible.role: Accessible.Window
+        Accessible.name: root.title
+
+        DragHandler {
+            target: null
+            property point start
+            onActiveChanged: if (active) start = Qt.point(root.x, root.y)
+            onTranslationChanged: if (active) root.moveTo(start.x + translation.x, start.y + translation.y)
+        }
+    }
 
     modal: false
     dim: false
@@ -54,23 +73,5 @@ T.Popup {
         function onHeightChanged() { root.keepInside() }
     }
 
-    contentItem: PopupWindowSkinBase {
-        id: skin
-        title: root.title
-        loading: root.loading
-        roundBottomCorners: root.roundBottomCorners
-        showBandwidthIndicator: root.showBandwidthIndicator
-        bandwidthInBars: root.bandwidthInBars
-        closed: !root.visible
-        Accessible.role: Accessible.Window
-        Accessible.name: root.title
-
-        DragHandler {
-            id: drag
-            target: null
-            property point start
-            onActiveChanged: if (active) start = Qt.point(root.x, root.y)
-            onTranslationChanged: if (active) root.moveTo(start.x + translation.x, start.y + translation.y)
-        }
-    }
+    contentItem: skin
 }

@@ -12,7 +12,8 @@ Item {
     property string title
     property bool roundBottomCorners: true
     property bool borderVisible: true
-    property list<Item> actionButtons
+    // The host's action buttons (a list of items), placed once.
+    property var actionButtons: []
     property alias contentData: contentGroup.data
     readonly property alias titleBar: titleBar
     readonly property alias titleDisplay: titleDisplay
