@@ -17,7 +17,8 @@ namespace services {
 using roomapi::LoginEvent;
 
 ReconnectServices::ReconnectServices(ISession& session, Random random)
-    : m_session(&session), m_api(session.API()), m_random(std::move(random)) {
+    : m_session(&session), m_sessionObject(dynamic_cast<QObject*>(&session)),
+      m_sessionIsObject(m_sessionObject), m_api(session.API()), m_random(std::move(random)) {
     if (!m_random)
         m_random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_wait.onTimeout([this] { onWaitEnded(); });
@@ -47,8 +48,12 @@ void ReconnectServices::onLoginSuccess(platform::Event&) {
     m_history.push_back({platform::Clock::instance().now(), true});
 }
 
+bool ReconnectServices::sessionAlive() const {
+    return m_session && (m_sessionObject || !m_sessionIsObject);
+}
+
 void ReconnectServices::onFailure(platform::Event&) {
-    if (m_session)
+    if (sessionAlive())
         decide();
 }
 
@@ -104,7 +109,7 @@ void ReconnectServices::giveUp(const QString& exitRoomUrl) {
 
 void ReconnectServices::onWaitEnded() {
     m_wait.stop();
-    if (!m_session)
+    if (!sessionAlive())
         return;
     m_history.push_back({platform::Clock::instance().now(), false});
     ++m_attempts;

@@ -55,8 +55,12 @@ private:
     void onWaitEnded();
     void decide();
     void giveUp(const QString& exitRoomUrl);
+    bool sessionAlive() const;
 
     ISession* m_session = nullptr;
+    // The session as an object, so that a session released before close() is noticed.
+    QPointer<QObject> m_sessionObject;
+    bool m_sessionIsObject = false;
     QPointer<roomapi::HalvexAPI> m_api;
     Random m_random;
     std::vector<Attempt> m_history;

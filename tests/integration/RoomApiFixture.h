@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Printers.h"
+
 #include "standin/media/testing/MediaStandin.h"
 
 #include "platform/core/UncaughtErrors.h"
@@ -8,10 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace integration {
 
@@ -41,6 +39,10 @@ public:
 private:
     roomapi::HalvexAPI& m_api;
 };
+
+// Where the room database of `api` and the stand-in's own tables of `room` differ, as readable lines.
+QStringList databaseDifferences(MediaStandin& standin, roomapi::HalvexAPI& api,
+                                const QString& room = QStringLiteral("lobby"));
 
 // A room API pointed at the stand-in through the build's media host (the fixture maps its port,
 // and RTMPT's port 80, onto the stand-in).

@@ -18,15 +18,6 @@ const QString OVERRIDE_LOCALE = QStringLiteral("x_standin");
 const QString ROOM_BUNDLE = QStringLiteral("Room");
 } // namespace
 
-// Runs the event loop until `done` holds or the limit passes.
-bool waitFor(const std::function<bool()>& done, int limitMs) {
-    return QTest::qWaitFor(done, limitMs);
-}
-
-void runFor(int ms) {
-    QTest::qWait(ms);
-}
-
 WebStandin::WebStandin(Options options) {
     if (options.demo)
         fillDemo(m_services.directory());

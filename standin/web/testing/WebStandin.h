@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "standin/web/WebServices.h"
 
 #include <QByteArray>
@@ -12,10 +14,9 @@
 
 namespace standin::web::testing {
 
-// Runs the event loop until `done` holds or `limitMs` of real time pass (the sockets are real).
-bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
-// Runs the event loop for `ms` of real time, to see that something does not happen.
-void runFor(int ms);
+// The tests' own waiting (tests/support): the event loop runs until a condition holds, or for a time.
+using testsupport::runFor;
+using testsupport::waitFor;
 
 struct HttpResult {
     bool finished = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "standin/legacy/LegacyMediaServer.h"
 #include "standin/legacy/LegacyProtocol.h"
 
@@ -18,12 +20,6 @@ namespace standin::legacy::testing {
 
 using platform::amf::Value;
 using namespace platform::rtmp;
-
-constexpr int kWaitMs = 5000;
-
-inline bool waitUntil(const std::function<bool()>& cond, int ms = kWaitMs) {
-    return QTest::qWaitFor(cond, ms);
-}
 
 // The older client's callback object: takes every call the server makes, by name.
 class RecordingClient : public ClientObject {
@@ -53,7 +49,7 @@ public:
         return out;
     }
     bool waitFor(const QString& name, qsizetype count = 1) {
-        return waitUntil([&] { return named(name).size() >= count; });
+        return testsupport::waitFor([&] { return named(name).size() >= count; });
     }
 };
 
@@ -97,7 +93,7 @@ struct OldClient {
     // Connects to "Classic/<room>" and waits for the outcome; true on success.
     bool login(const QString& room, const QList<Value>& args) {
         nc.connect(url(QStringLiteral("Classic/") + room), args);
-        if (!waitUntil([&] { return !codes.isEmpty(); }))
+        if (!testsupport::waitFor([&] { return !codes.isEmpty(); }))
             return false;
         return codes.first() == status::ConnectSuccess;
     }
@@ -117,7 +113,7 @@ struct OldClient {
             so->connect(&nc);
             objects.push_back(so);
         }
-        return waitUntil([&] {
+        return testsupport::waitFor([&] {
             for (auto& so : objects)
                 if (!so->isConnected())
                     return false;
@@ -146,7 +142,7 @@ struct OldClient {
                               error = info["description"].toString();
                           }},
                 args);
-        EXPECT_TRUE(waitUntil([&] { return done; })) << name.toStdString() << " unanswered";
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; })) << name.toStdString() << " unanswered";
         return error;
     }
 
