@@ -113,11 +113,11 @@ TEST_F(SpinnerTest, BrightestSpokeFollowsTheRotation) {
                 darkest = std::min(darkest, qGray(image.pixel(probe + QPoint(dx, dy))));
         return darkest;
     };
-    QTest::qWait(30);
+    testsupport::runFor(30);
     const int upBefore = darkestAt(270);
     const int rightBefore = darkestAt(300);
     EXPECT_LT(upBefore, rightBefore) << "the spoke at 270 is the darkest";
     clock.advance(50);
-    QTest::qWait(30);
+    testsupport::runFor(30);
     EXPECT_LT(darkestAt(300), darkestAt(270));
 }

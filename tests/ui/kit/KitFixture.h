@@ -5,6 +5,7 @@
 #include "foundation/util/AlertPresenter.h"
 #include "foundation/view/Alert.h"
 #include "platform/core/TestClock.h"
+#include "support/Wait.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -135,7 +136,7 @@ protected:
     }
 
     void grab(const QString& file) {
-        QTest::qWait(30);
+        testsupport::runFor(30);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(outputPath(file)));

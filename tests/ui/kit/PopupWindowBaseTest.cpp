@@ -32,7 +32,7 @@ protected:
              360, 480);
         popup = window->findChild<QObject*>("popup");
         ASSERT_NE(popup, nullptr);
-        QTest::qWait(30);
+        testsupport::runFor(30);
         frame = accessible("Product video");
         ASSERT_NE(frame, nullptr);
     }
@@ -86,7 +86,7 @@ TEST_F(PopupTest, DraggedAnywhereButKeptInsideTheWindow) {
 
     // A smaller window pulls it back in.
     window->resize(300, 300);
-    QTest::qWait(30);
+    testsupport::runFor(30);
     EXPECT_EQ(position(), QPointF(100, 150));
     grab("kit_popup_window_kept_inside.png");
 }

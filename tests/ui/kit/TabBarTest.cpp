@@ -48,7 +48,7 @@ TEST_F(KitTest, TabBarStartsAtItsInitialTabAndFollowsTheUser) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(third->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first->y() > 0; }, 500)); // laid out at the next frame
+    EXPECT_TRUE(testsupport::waitFor([&] { return first->y() > 0; }, 500)); // laid out at the next frame
     EXPECT_EQ(first->y(), item("bar")->height());
     EXPECT_EQ(item("bar")->property("selectedIndex").toInt(), 0);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

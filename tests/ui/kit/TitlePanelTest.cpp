@@ -81,7 +81,7 @@ TEST_F(KitTest, TitlePanelBarAndBorder) {
     EXPECT_EQ(titleDisplay->property("textFormat").toInt(), Qt::PlainText);
     EXPECT_EQ(accessibleName(titleDisplay), "<b>Speakers</b> & guests");
     EXPECT_NE(accessible("Close panel"), nullptr);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     grab("kit_title_panel_action_buttons.png");
 
     EXPECT_EQ(skin->property("borderSize").toInt(), 1);

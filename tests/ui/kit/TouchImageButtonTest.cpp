@@ -44,7 +44,7 @@ TEST_F(TouchButtonTest, PressReleasedElsewhereGivesNoClick) {
     EXPECT_EQ(button->state(), "down");
     EXPECT_TRUE(button->property("captured").toBool());
     EXPECT_EQ(down.count(), 1);
-    QTest::qWait(150); // the glow's fade-in
+    testsupport::runFor(150); // the glow's fade-in
     grab("kit_touch_button_down.png");
     QTest::mouseMove(window, off);
     EXPECT_EQ(button->state(), "down") << "captured until the release, wherever it is";
