@@ -95,6 +95,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: skin.showBandwidthIndicator
                 bandwidthInBars: skin.bandwidthInBars
+                // White unlit bars would vanish on the light title bar.
+                nonBandwidthColor: Theme.titlePanelBorderColor
             }
         }
 
