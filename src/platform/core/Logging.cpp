@@ -30,3 +30,4 @@ HALVEX_CATEGORY(lcKit, "halvex.ui.kit")
 HALVEX_CATEGORY(lcRoom, "halvex.ui.room")
 
 HALVEX_CATEGORY(lcStandin, "halvex.standin")
+HALVEX_CATEGORY(lcStandinHttp, "halvex.standin.http")

@@ -41,3 +41,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcRoom)  // halvex.ui.room: the video metadata and la
 
 // the stand-in services
 Q_DECLARE_LOGGING_CATEGORY(lcStandin) // halvex.standin
+Q_DECLARE_LOGGING_CATEGORY(
+    lcStandinHttp) // halvex.standin.http: the HTTP gate refusing or timing out requests

@@ -42,6 +42,7 @@ struct HttpResult {
 class GatewayTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        services.addRoom(QStringLiteral("lobby"), QStringLiteral("lobby")); // as the app names it
         ASSERT_NE(services.listen(), 0);
         connection.connect(services.gatewayUrl());
     }

@@ -218,6 +218,31 @@ TEST_F(LegacyCallsTest, RecordedTurnsAndClosingTheDiscussion) {
     EXPECT_EQ(media.app().recordedTurns().value("lobby").size(), 1); // the recording outlives the room
 }
 
+// The login object's role flags are the client's own claim: without a ticket they make nobody a
+// moderator or an administrator, and what only those may do stays refused.
+TEST_F(LegacyCallsTest, SelfDeclaredModeratorsAndAdministratorsAreParticipants) {
+    ASSERT_TRUE(ann.login("lobby", "ann", 1));
+    OldClient boss("boss.test");
+    ASSERT_TRUE(boss.login("lobby", {loginObject("boss", 3), interfaceInfo()}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room() && room()->members().size() == 2; }));
+    const LegacyMember* claimed = room()->member(QString("boss"));
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_FALSE(claimed->isAdmin);
+    EXPECT_FALSE(claimed->isModerator);
+
+    EXPECT_NE(boss.callAndWait("ejectUser", {"ann"}), std::nullopt);
+    testsupport::runFor(200);
+    EXPECT_FALSE(ann.codes.contains(status::ConnectClosed));
+    EXPECT_NE(room()->member(QString("ann")), nullptr);
+
+    // With a ticket the same flags hold.
+    OldClient mod2("mod2.test");
+    ASSERT_TRUE(mod2.login("lobby", "mod2", 2));
+    EXPECT_TRUE(room()->member(QString("mod2"))->isModerator);
+    EXPECT_EQ(mod2.callAndWait("ejectUser", {"ann"}), std::nullopt);
+    EXPECT_TRUE(testsupport::waitFor([&] { return ann.codes.contains(status::ConnectClosed); }));
+}
+
 // The older client reads "onBWDone" as (kbit/s, stream name, ...): the name its "checkBandwidth"
 // gave comes second, the other figures after it.
 TEST_F(LegacyCallsTest, BandwidthCheckAnswersWithTheStreamNameSecond) {

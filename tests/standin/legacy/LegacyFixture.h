@@ -71,6 +71,9 @@ inline Value interfaceInfo(bool on = true) {
                           {"loadVideo_01", on}});
 }
 
+// Moderators and administrators log in with a ticket: the fixture issues one for a name and role.
+inline std::function<QString(const QString& screenName, int role)> issueTicket;
+
 // One older client: an AMF0 connection with the callback object, and the six shared objects.
 // Each client connects through a host name of its own ("ann.test"), so the shared objects, which
 // the platform hands out once per address, are its own.
@@ -97,7 +100,10 @@ struct OldClient {
             return false;
         return codes.first() == status::ConnectSuccess;
     }
+    // Roles above participant through a ticket the fixture issues, the others by a server login.
     bool login(const QString& room, const QString& screenName, int role) {
+        if (role >= 2 && issueTicket)
+            return login(room, {Value::object({{"ticket", issueTicket(screenName, role)}}), interfaceInfo()});
         return login(room, {loginObject(screenName, role), interfaceInfo()});
     }
     // Joins the six shared objects as the older client does, and waits for their first sync.
@@ -158,7 +164,15 @@ struct OldClient {
 // (the speaker timer is stepped, never waited for).
 class LegacyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(media.listen(), 0); }
+    void SetUp() override {
+        ASSERT_NE(media.listen(), 0);
+        issueTicket = [this](const QString& screenName, int role) {
+            const QString ticket = screenName + QStringLiteral("-ticket");
+            media.app().addTicket(ticket, TicketHolder{screenName, role >= 2, role == 0, role == 3});
+            return ticket;
+        };
+    }
+    void TearDown() override { issueTicket = nullptr; }
 
     LegacyRoom* room(const QString& name = QStringLiteral("lobby")) {
         return media.app().room("Classic/" + name);
