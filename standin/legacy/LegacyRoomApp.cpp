@@ -126,4 +126,10 @@ StreamDecision LegacyRoomApp::onPublish(ServerClient& client, const QString& nam
     return r ? r->mayPublish(client, name) : StreamDecision::refuse(QStringLiteral("Not in a room."));
 }
 
+QList<Value> LegacyRoomApp::bandwidthDone(ServerClient&, const platform::rtmp::BandwidthFigures& f,
+                                          const QList<Value>& request) {
+    const Value stream = request.value(0);
+    return {f.kbps, stream.isString() ? stream.toString() : QString(), f.kbytes, f.ms, f.latency};
+}
+
 } // namespace standin::legacy

@@ -60,6 +60,11 @@ public:
                                       const QList<amf::Value>& args) override;
     platform::rtmp::StreamDecision onPublish(platform::rtmp::ServerClient& client, const QString& name,
                                              const QString& type) override;
+    // "onBWDone" as the older client reads it: kbit/s, the stream name its "checkBandwidth" gave,
+    // then KB, ms and latency.
+    QList<amf::Value> bandwidthDone(platform::rtmp::ServerClient& client,
+                                    const platform::rtmp::BandwidthFigures& f,
+                                    const QList<amf::Value>& request) override;
 
 private:
     struct Address {

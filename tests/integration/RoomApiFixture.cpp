@@ -59,10 +59,14 @@ bool RoomApiTest::waitLogins(std::size_t count, int limitMs) {
 }
 
 QStringList RoomApiTest::databaseDifferences() {
+    return integration::databaseDifferences(standin, *api);
+}
+
+QStringList databaseDifferences(MediaStandin& standin, roomapi::HalvexAPI& api, const QString& room) {
     QStringList out;
-    const auto expected = standin.expectedReplica(QStringLiteral("lobby"), api->RoomMemberID());
+    const auto expected = standin.expectedReplica(room, api.RoomMemberID());
     for (const QString& table : roomapi::RoomState::TopDownTableList()) {
-        const roomapi::EntityCollection* ours = api->Room()->GetCollection(table);
+        const roomapi::EntityCollection* ours = api.Room()->GetCollection(table);
         const auto rows = expected.rows(table);
         if (std::size_t(ours->count()) != rows.size())
             out.append(QStringLiteral("%1: %2 rows, the server has %3")

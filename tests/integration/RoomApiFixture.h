@@ -42,6 +42,10 @@ private:
     roomapi::HalvexAPI& m_api;
 };
 
+// Where the room database of `api` and the stand-in's own tables of `room` differ, as readable lines.
+QStringList databaseDifferences(MediaStandin& standin, roomapi::HalvexAPI& api,
+                                const QString& room = QStringLiteral("lobby"));
+
 // A room API pointed at the stand-in through the build's media host (the fixture maps its port,
 // and RTMPT's port 80, onto the stand-in).
 class RoomApiTest : public standin::media::testing::MediaStandinTest {

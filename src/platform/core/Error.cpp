@@ -43,6 +43,10 @@ QString captureStack() {
 
 } // namespace
 
+QString currentStackTrace() {
+    return captureStack();
+}
+
 Error::Error(QString message, int errorID, QString name)
     : m_errorID(errorID), m_message(std::move(message)), m_name(std::move(name)),
       m_stackTrace(captureStack()), m_what(m_message.toUtf8()) {}

@@ -25,6 +25,9 @@ private:
     QByteArray m_what;
 };
 
+// The call stack of the caller, one "\tat <function>" line per frame, as Error records it.
+QString currentStackTrace();
+
 // A bad argument given to an operation ("Parameter roomName cannot be null").
 class ArgumentError : public Error {
 public:

@@ -35,6 +35,13 @@ EntityCollection* EntityCollection::makeChildList(const QString& tableName, cons
     return list;
 }
 
+std::unique_ptr<EntityCollection> EntityCollection::makeListOf(const QString& tableName, const Rows& rows) {
+    auto list = std::make_unique<EntityCollection>(tableName);
+    for (const auto& row : rows)
+        list->insertAt(list->count(), row);
+    return list;
+}
+
 void EntityCollection::Setup(RoomOwner* owner) {
     m_owner = owner;
 }

@@ -47,6 +47,9 @@ public:
     // A child list of a row: named after the child table, kept sorted by sortField when given.
     static EntityCollection* makeChildList(const QString& tableName, const QString& sortField,
                                            QObject* parent);
+    // A plain list of the given rows in the given order, linked to nothing (a snapshot that a row
+    // class derives from one of its lists).
+    static std::unique_ptr<EntityCollection> makeListOf(const QString& tableName, const Rows& rows);
 
     const QString& TableName() const { return m_tableName; }
     bool IsPrimaryTable() const { return m_primary; }

@@ -215,3 +215,18 @@ TEST_F(LegacyCallsTest, RecordedTurnsAndClosingTheDiscussion) {
     ASSERT_TRUE(waitUntil([&] { return room() == nullptr; }));
     EXPECT_EQ(media.app().recordedTurns().value("lobby").size(), 1); // the recording outlives the room
 }
+
+// The older client reads "onBWDone" as (kbit/s, stream name, ...): the name its "checkBandwidth"
+// gave comes second, the other figures after it.
+TEST_F(LegacyCallsTest, BandwidthCheckAnswersWithTheStreamNameSecond) {
+    ASSERT_TRUE(ann.login("lobby", "ann", 1));
+    ann.nc.call("checkBandwidth", {}, {"speakers"});
+    ASSERT_TRUE(ann.client.waitFor("onBWDone"));
+    const QList<Value> args = ann.client.named("onBWDone")[0].args;
+    ASSERT_EQ(args.size(), 5);
+    EXPECT_TRUE(args[0].isNumber());
+    EXPECT_EQ(args[1], Value("speakers"));
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(args[i].isNumber()) << i;
+    EXPECT_GE(ann.client.named("onBWCheck").size(), 2);
+}

@@ -14,4 +14,9 @@ CallResult Application::onCall(ServerClient&, const QString& name, const QList<a
     return CallResult::error(QStringLiteral("Method not found (%1).").arg(name));
 }
 
+QList<amf::Value> Application::bandwidthDone(ServerClient&, const BandwidthFigures& f,
+                                             const QList<amf::Value>&) {
+    return {f.kbps, f.kbytes, f.ms, f.latency};
+}
+
 } // namespace platform::rtmp

@@ -51,6 +51,14 @@ struct StreamDecision {
     static StreamDecision refuse(QString description) { return {false, std::move(description)}; }
 };
 
+// What a bandwidth check measured.
+struct BandwidthFigures {
+    int kbps = 0;    // kbit/s
+    int kbytes = 0;  // payload sent
+    int ms = 0;      // time the payload took
+    int latency = 0; // ms of the empty probe
+};
+
 // What a server application implements. Every hook runs on the event loop; an exception thrown
 // from onCall becomes an _error reply, from other hooks a clean disconnect of that client.
 class Application {
@@ -79,6 +87,13 @@ public:
     // `start` as the client sent it: -2 / -2000 live or recorded, -1 / -1000 live only, else ms.
     virtual StreamDecision onPlay(ServerClient& client, const QString& name, double start) { return {}; }
     virtual void onStop(ServerClient& client, const QString& name) {}
+    // A client uses a remote shared object (before the server answers it).
+    virtual void onSharedObjectUse(ServerClient& client, const QString& name) {}
+    // The arguments of "onBWDone" at the end of a bandwidth check; `request` holds the arguments of
+    // the client's "checkBandwidth" (empty for a check the server started). The default sends
+    // (kbit/s, KB, ms, latency).
+    virtual QList<amf::Value> bandwidthDone(ServerClient& client, const BandwidthFigures& figures,
+                                            const QList<amf::Value>& request);
 };
 
 } // namespace platform::rtmp

@@ -11,8 +11,9 @@
 
 namespace platform::rtmp {
 
-BandwidthCheck::BandwidthCheck(ServerClient& client)
-    : m_client(client), m_timeout(client.server().limits().bandwidthCheckTimeoutMs, true) {
+BandwidthCheck::BandwidthCheck(ServerClient& client, QList<amf::Value> request)
+    : m_client(client), m_request(std::move(request)),
+      m_timeout(client.server().limits().bandwidthCheckTimeoutMs, true) {
     m_timeout.onTimeout([this] { finish(); });
 }
 
@@ -73,7 +74,9 @@ void BandwidthCheck::finish() {
     // Freed from the event loop: we may be inside our own timer or responder. The call may end
     // the client (and this object) too, so nothing of ours is touched after it.
     ServerClient* client = &m_client;
-    client->call(QStringLiteral("onBWDone"), std::nullopt, {kbps, kbytes, int(ms), latency});
+    const QList<amf::Value> args =
+        client->server().application()->bandwidthDone(*client, {kbps, kbytes, int(ms), latency}, m_request);
+    client->call(QStringLiteral("onBWDone"), std::nullopt, args);
     callLater(client, [client] { client->m_bwCheck.reset(); });
 }
 

@@ -230,10 +230,10 @@ void ServerClient::call(const QString& name, std::optional<Responder> responder,
     sendCommand(Command{name, double(tid), amf::Value::null(), args});
 }
 
-void ServerClient::startBandwidthCheck() {
+void ServerClient::startBandwidthCheck(const QList<amf::Value>& request) {
     if (m_state != State::Connected || m_bwCheck)
         return;
-    m_bwCheck = std::make_unique<BandwidthCheck>(*this);
+    m_bwCheck = std::make_unique<BandwidthCheck>(*this, request);
     m_bwCheck->start();
 }
 
@@ -311,7 +311,7 @@ void ServerClient::handleCommand(const Message& m) {
     if (n == QLatin1String("checkBandwidth")) {
         if (tid != 0)
             sendResult(tid, amf::Value::null());
-        startBandwidthCheck();
+        startBandwidthCheck(c.args);
         return;
     }
     static const QStringList streamCommands = {"play",  "play2",    "publish",      "closeStream", "seek",

@@ -62,8 +62,9 @@ public:
     void call(const QString& name, std::optional<Responder> responder, const QList<amf::Value>& args = {});
     // A status report for the connection ("onStatus" on stream 0).
     void sendStatus(const amf::Value& info);
-    // Runs the server-driven bandwidth check: "onBWCheck" probes, then "onBWDone".
-    void startBandwidthCheck();
+    // Runs the server-driven bandwidth check: "onBWCheck" probes, then "onBWDone" with the
+    // arguments the application gives for `request` (the client's "checkBandwidth" arguments).
+    void startBandwidthCheck(const QList<amf::Value>& request = {});
     // Ends the connection cleanly: queued output is flushed first.
     void disconnect();
     // Ends this client's publication of `name` as if it had unpublished (the application takes the

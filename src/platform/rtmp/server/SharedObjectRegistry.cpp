@@ -1,5 +1,6 @@
 #include "SharedObjectRegistry.h"
 
+#include "Server.h"
 #include "ServerClient.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void SharedObjectRegistry::handle(ServerClient& client, const SharedObjectMessag
                     reply.append(SharedObjectEvent::simple(Type::Clear));
                 if (!o->values.isEmpty())
                     reply.append(SharedObjectEvent::change(Type::Change, o->values));
+                client.server().application()->onSharedObjectUse(client, m.name);
                 sendTo(client, *o, reply);
             }
             break;
