@@ -10,12 +10,12 @@
 #include "foundation/util/Alert.h"
 #include "platform/core/Error.h"
 #include "platform/core/Logging.h"
+#include "platform/core/UncaughtErrors.h"
 #include "platform/resources/ResourceManager.h"
 #include "platform/runtime/Runtime.h"
 #include "roomapi/events/LoginEvent.h"
 #include "services/ErrorServices.h"
 #include "services/ExitRoomAction.h"
-#include "services/events/ReconnectEvent.h"
 #include "services/ISession.h"
 #include "services/Logger.h"
 #include "services/ReconnectServices.h"
@@ -23,6 +23,7 @@
 #include "services/Settings.h"
 #include "services/SpeakersQueueAudio.h"
 #include "services/boundary/IServerAPI.h"
+#include "services/events/ReconnectEvent.h"
 
 namespace app {
 
@@ -256,10 +257,15 @@ void MainController::onReconnectGiveUp(platform::Event& event) {
     else if (action.kind == services::ExitRoomAction::Refuse)
         qCWarning(lcController) << "refused exit address" << exitUrl;
     // Closed after this dispatch: the policy must not go while it is sending.
-    QMetaObject::invokeMethod(this, [this] {
-        closeSession();
-        dispatchSimple(RETURN_TO_SITE_LIST);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            platform::guarded("MainController give-up", [this] {
+                closeSession();
+                dispatchSimple(RETURN_TO_SITE_LIST);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void MainController::closeSession() {

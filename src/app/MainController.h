@@ -6,6 +6,8 @@
 #include "app/Sites.h"
 #include "platform/core/Timer.h"
 #include "roomapi/api/HalvexAPI.h"
+#include "services/ReconnectServices.h"
+#include "services/SpeakersQueueAudio.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +20,6 @@ class LoginEvent;
 namespace services {
 class ISession;
 class Settings;
-class SpeakersQueueAudio;
-class ReconnectServices;
 } // namespace services
 
 namespace app {

@@ -57,10 +57,16 @@ TEST_F(RecordsTest, HeroIntegerRule) {
         quint32 colour;
         bool readable;
     } cases[] = {
-        {"16777215", 0xFFFFFF, true}, {"0xFFFFFF", 0xFFFFFF, true}, {"0XffFFff", 0xFFFFFF, true},
-        {"-1", 0xFFFFFFFF, true},     {"  42px", 42, true},         {"010", 10, true},
+        {"16777215", 0xFFFFFF, true},
+        {"0xFFFFFF", 0xFFFFFF, true},
+        {"0XffFFff", 0xFFFFFF, true},
+        {"-1", 0xFFFFFFFF, true},
+        {"  42px", 42, true},
+        {"010", 10, true},
         {"%237990AE", 0, false}, // "#7990AE" as an HTML colour
-        {"", 0, false},               {"0x", 0, false},             {"+7", 7, true},
+        {"", 0, false},
+        {"0x", 0, false},
+        {"+7", 7, true},
     };
     for (const Case& c : cases) {
         auto h = hero((QByteArray("backgroundColor=") + c.value).constData());
@@ -77,13 +83,14 @@ TEST_F(RecordsTest, HeroPictureRule) {
         const char* iconURL;
         QString source;
     } cases[] = {
-        {"/a/b.png", ""},                  // eight characters
+        {"/a/b.png", ""},                      // eight characters
         {"/a/bc.png", "http://host/a/bc.png"}, // nine
         {"resources/images/icon.png", ""},
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hero((QByteArray("iconURL=") + c.iconURL).constData())->iconSource(), c.source) << c.iconURL;
+        EXPECT_EQ(hero((QByteArray("iconURL=") + c.iconURL).constData())->iconSource(), c.source)
+            << c.iconURL;
     auto h = hero("logoURL=/images/l.png&portraitURL=/images/p.png&PortraitURL=/images/q.png");
     EXPECT_EQ(h->logoSource(), QString("http://host/images/l.png"));
     EXPECT_EQ(h->photoSource(), QString("http://host/images/p.png")); // lower-case p is read
@@ -101,7 +108,8 @@ TEST_F(RecordsTest, HeroTextsAndFlags) {
 }
 
 TEST(FormVariablesTest, MalformedRepliesAreRefusedWithAReason) {
-    for (const char* text : {"siteName=Broken%ZZ", "noEqualsSign", "=orphanValue", "welcomeText=%E2%28%A1", "a=%4"}) {
+    for (const char* text :
+         {"siteName=Broken%ZZ", "noEqualsSign", "=orphanValue", "welcomeText=%E2%28%A1", "a=%4"}) {
         QString error;
         EXPECT_FALSE(FormVariables::decode(text, &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
@@ -125,7 +133,7 @@ TEST_F(RecordsTest, SiteListDecoding) {
     EXPECT_TRUE(std::isnan(first.lastEnteredRoom()));
     EXPECT_EQ(sites->sites().at(1)->logoUrl(), QString("images/defaultLogo.png"));
     EXPECT_EQ(sites->sites().at(2)->logoUrl(), QString("images/defaultLogo.png")); // 0 is not "entered"
-    EXPECT_EQ(sites->loungeSite(), sites->sites().at(1).get()); // the first exact "lounge"
+    EXPECT_EQ(sites->loungeSite(), sites->sites().at(1).get());                    // the first exact "lounge"
     ASSERT_EQ(sites->view().size(), 3);
     EXPECT_EQ(sites->view().at(0)->siteName(), QString("A"));
     EXPECT_EQ(sites->view().at(1)->siteName(), QString("b"));
@@ -133,7 +141,8 @@ TEST_F(RecordsTest, SiteListDecoding) {
 }
 
 TEST_F(RecordsTest, StoredRecordKeepsItsResolvedLogo) {
-    auto site = Site::fromObject(QJsonObject{{"id", "1"}, {"logoUrl", "http://elsewhere/l.png"}, {"lastEnteredRoom", 5.0}});
+    auto site = Site::fromObject(
+        QJsonObject{{"id", "1"}, {"logoUrl", "http://elsewhere/l.png"}, {"lastEnteredRoom", 5.0}});
     EXPECT_EQ(site->logoUrl(), QString("http://elsewhere/l.png"));
 }
 
@@ -164,8 +173,11 @@ TEST(RESTServiceTest, ServerErrorNeedsMoreThanSixCharacters) {
     struct Case {
         const char* text;
         std::optional<QString> message;
-    } cases[] = {{"error", std::nullopt}, {"error1", std::nullopt}, {"error12", QString("12")},
-                 {"Error12", std::nullopt}, {"", std::nullopt}};
+    } cases[] = {{"error", std::nullopt},
+                 {"error1", std::nullopt},
+                 {"error12", QString("12")},
+                 {"Error12", std::nullopt},
+                 {"", std::nullopt}};
     for (const Case& c : cases) {
         RestReply reply;
         reply.text = QString::fromUtf8(c.text);
