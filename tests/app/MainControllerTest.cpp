@@ -124,8 +124,9 @@ TEST_F(MainControllerTest, LoginTypes) {
         EXPECT_EQ(lastAlert(), c.alert) << c.type.toStdString();
         EXPECT_EQ(mc.isTimeoutRunning(), c.anonymous) << c.type.toStdString();
         EXPECT_EQ(mc.settings()->ScreenName(), QString("Ada"));
-        if (c.alert.isEmpty())
+        if (c.alert.isEmpty()) {
             EXPECT_EQ(mc.session()->API()->ConnString(), QString("rtmp://127.0.0.1:1/Production/"));
+        }
         EXPECT_FALSE(mc.isInitialized());
     }
 }
