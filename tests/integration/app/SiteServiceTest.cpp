@@ -349,3 +349,28 @@ TEST_F(SiteServiceTest, MalformedRepliesAlertAndKeepTheEarlierData) {
         << alertText().toStdString();
     EXPECT_EQ(*site->rssFeeds(), feeds);
 }
+
+TEST_F(SiteServiceTest, CreateNewSiteFailsOnAnHttpErrorPage) {
+    // The service refuses a form without an owner with an HTTP error whose body is text: no success.
+    Hero orphan;
+    controller().createNewSite(true, orphan);
+    ASSERT_TRUE(waitFor([&] { return events.contains(DataRetreivedEvent::RETREIVED); }));
+    EXPECT_EQ(alertText(), alertBundle("createNewSiteError"));
+    EXPECT_FALSE(controller().isTimeoutRunning());
+
+    closeAlert();
+    events.clear();
+    auto hero = std::shared_ptr<Hero>(Hero::fromReply("affiliateUserId=7777&fbAppSuffix=newroom&siteName=New"
+                                                      "&link1Title=Your+custom+link&version=4"));
+    controller().createNewSite(true, *hero);
+    ASSERT_TRUE(waitFor([&] { return events.contains(DataRetreivedEvent::RETREIVED); }));
+    EXPECT_TRUE(alerts.last()->isClosed()); // no new alert
+    const auto posts = standin.requests().matching(WebServices::SITE_SERVICE_PATH, "setHero");
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts.last().query, QByteArray("type=setHero&create=true"));
+    EXPECT_EQ(posts.last().formItem("completed"), QString("true"));
+    EXPECT_EQ(posts.last().formItem("active"), QString("true"));
+    EXPECT_EQ(posts.last().formItem("version"), QString("4"));
+    EXPECT_EQ(posts.last().formItem("link1Title"), QString(""));
+    EXPECT_TRUE(standin.directory().siteByRoom("newroom"));
+}
