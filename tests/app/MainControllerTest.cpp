@@ -12,6 +12,7 @@
 #include "services/SpeakersQueueAudio.h"
 #include "services/boundary/ServerAPI.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -222,4 +223,24 @@ TEST_F(MainControllerTest, SelectionWithoutAList) {
     EXPECT_EQ(controller().selectedSite(), nullptr);
     controller().setCurrentSites(nullptr);
     EXPECT_EQ(controller().currentSites(), nullptr);
+}
+
+TEST_F(MainControllerTest, ReconnectGiveUpClosesTheEntryAndReturnsToTheSiteList) {
+    int returned = 0;
+    controller().addEventListener(MainController::RETURN_TO_SITE_LIST, {this, "return"},
+                                  [&](platform::Event&) { ++returned; });
+    selectRoom("lounge");
+    controller().initialize("Ada");
+    sendLogin(LoginEvent::LOGIN_SUCCESS);
+    ASSERT_TRUE(controller().reconnectServices());
+    log.clear();
+    controller().settings()->setMaxConsecutiveReconnectAttempts(1);
+    sendLogin(LoginEvent::CONNECTION_CLOSED);
+    clock.advance(controller().settings()->MaxReconnectWaitTime());
+    sendLogin(LoginEvent::LOGIN_FAIL); // the reconnect failed as well: the policy gives up
+    EXPECT_EQ(returned, 0);            // not from inside the policy's own dispatch
+    QCoreApplication::processEvents();
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(log, QStringList({"ejectMe", "CloseConnection"}));
+    EXPECT_FALSE(controller().reconnectServices());
 }
