@@ -51,6 +51,8 @@ ErrorDescription ErrorDescription::of(const std::exception_ptr& error) {
 }
 
 void ErrorServices::CatchHandler(std::exception_ptr error) {
+    if (!error) // rethrowing nothing would be undefined
+        throw platform::ArgumentError(QStringLiteral("Parameter error cannot be null"));
     if (recorded() != error) {
         recorded() = error;
         Logger::LogError(error);

@@ -26,6 +26,8 @@ void HXAssetServices::Initialize(ISession& session) {
     ErrorServices::guard([&] {
         AssetServices::Initialize(session);
         m_assetsService = std::make_unique<boundary::AssetsService>();
+        notifyPropertyChange(nullptr, "_AssetsService", QVariant(),
+                             QVariant::fromValue(static_cast<void*>(m_assetsService.get())));
         m_assetsService->Initialize(session);
     });
 }

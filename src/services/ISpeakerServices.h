@@ -12,6 +12,7 @@ class SpeakerStream;
 class ISpeakerServices : public IRequireSession, public platform::Observable {
 public:
     virtual SpeakerStream* _PlayNetStream() const = 0;
+    // A stream given here stays its giver's; the service owns only the streams its logins make.
     virtual void set_PlayNetStream(SpeakerStream* stream) = 0;
     virtual void SetPlaybackStream(SpeakerStream* ns) = 0;
     virtual void StartSpeaking() = 0;

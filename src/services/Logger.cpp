@@ -1,9 +1,9 @@
 #include "services/Logger.h"
 
 #include "platform/core/ErrorEvents.h"
+#include "platform/core/Logging.h"
 #include "platform/remoting/RemotingConnection.h"
 #include "services/ErrorServices.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 
 #include <QStringList>
@@ -18,6 +18,8 @@ using platform::remoting::RemotingConnection;
 namespace {
 
 struct RecordQueue {
+    RecordQueue(QString operation, bool errorSwitch)
+        : operation(std::move(operation)), errorSwitch(errorSwitch) {}
     QString operation;
     bool errorSwitch = true; // LogErrors, else LogTraces
     std::deque<QList<Value>> records;

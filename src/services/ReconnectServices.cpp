@@ -1,10 +1,10 @@
 #include "services/ReconnectServices.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/events/LoginEvent.h"
 #include "services/ISession.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 #include "services/events/ReconnectEvent.h"
 
@@ -17,8 +17,8 @@ namespace services {
 using roomapi::LoginEvent;
 
 ReconnectServices::ReconnectServices(ISession& session, Random random)
-    : m_session(&session), m_sessionObject(dynamic_cast<QObject*>(&session)), m_api(session.API()),
-      m_sessionIsObject(m_sessionObject), m_random(std::move(random)) {
+    : m_session(&session), m_sessionObject(dynamic_cast<QObject*>(&session)),
+      m_sessionIsObject(m_sessionObject), m_api(session.API()), m_random(std::move(random)) {
     if (!m_random)
         m_random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_wait.onTimeout([this] { onWaitEnded(); });

@@ -1,10 +1,10 @@
 #include "services/ResourceServices.h"
 
+#include "platform/core/Logging.h"
 #include "platform/resources/ResourceManager.h"
 #include "services/ErrorServices.h"
 #include "services/ISession.h"
 #include "services/Resources.h"
-#include "services/ServicesLog.h"
 #include "services/boundary/ResourcesService.h"
 #include "services/errors/VariableNullError.h"
 #include "services/events/ResourceEvent.h"

@@ -1,6 +1,7 @@
 #include "services/Session.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Logging.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/store/SharedStore.h"
 #include "roomapi/api/HalvexAPI.h"
@@ -15,7 +16,6 @@
 #include "services/ResourceServices.h"
 #include "services/Resources.h"
 #include "services/RoomServices.h"
-#include "services/ServicesLog.h"
 #include "services/Settings.h"
 #include "services/SpeakerServices.h"
 #include "services/TextChatServices.h"

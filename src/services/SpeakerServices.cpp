@@ -41,6 +41,7 @@ void SpeakerServices::Initialize(ISession& session) {
         _Session = &session;
         _ServerAPI = session.ServerAPI();
         ErrorServices::EnsureVariableNotNull(_ServerAPI, QStringLiteral("session.ServerAPI"));
+        ErrorServices::EnsureVariableNotNull(_ServerAPI, QStringLiteral("session.ServerAPI"));
         _ServerAPI->addEventListener(LoginEvent::LOGIN_SUCCESS, this, &SpeakerServices::OnLoginSuccess);
         _ServerAPI->addEventListener(LoginEvent::CONNECTION_CLOSED, this,
                                      &SpeakerServices::OnConnectionClosed);
@@ -88,7 +89,7 @@ void SpeakerServices::createPlayStream() {
     stream->setClient(m_playClient.get());
     stream->addEventListener(NetStatusEvent::NET_STATUS, this, &SpeakerServices::OnPlayNetStatus);
     stream->receiveAudio(true);
-    stream->receiveVideo(_Session->_Settings()->ReceiveWebcam());
+    stream->receiveVideo(settings().ReceiveWebcam());
     stream->play(STREAM_NAME, -1);
     SpeakerStream* raw = stream.get();
     m_ownedPlayStream = std::move(stream);
@@ -134,10 +135,10 @@ void SpeakerServices::applyMicrophone(const QVariant& value) {
         _PublishNetStream->attachAudio(nullptr);
         return;
     }
-    const Settings* settings = _Session->_Settings();
+    const Settings& s = settings();
     const auto mic = info->device();
-    mic->setRate(settings->MicrophoneRate());
-    mic->setSilenceLevel(settings->MicrophoneSilenceLevel(), settings->MicrophoneSilenceTimeout());
+    mic->setRate(s.MicrophoneRate());
+    mic->setSilenceLevel(s.MicrophoneSilenceLevel(), s.MicrophoneSilenceTimeout());
     _PublishNetStream->attachAudio(mic);
 }
 
@@ -145,7 +146,7 @@ void SpeakerServices::applyCamera(const QVariant& value) {
     if (!_PublishNetStream)
         return;
     CameraInfo* info = selectedCamera(value);
-    if (info && info->device() && _Session->_Settings()->SendWebcam()) {
+    if (info && info->device() && settings().SendWebcam()) {
         _PublishNetStream->attachCamera(info->device());
         _PublishingCamera = true;
     } else {
@@ -212,6 +213,12 @@ void SpeakerServices::OnPublishNetStatus(NetStatusEvent& e) {
     });
 }
 
+const Settings& SpeakerServices::settings() const {
+    ErrorServices::EnsureVariableNotNull(_Session, QStringLiteral("_Session"));
+    ErrorServices::EnsureVariableNotNull(_Session->_Settings(), QStringLiteral("_Session._Settings"));
+    return *_Session->_Settings();
+}
+
 // Operations --------------------------------------------------------------------------------------
 
 void SpeakerServices::StartSpeaking() {
@@ -264,7 +271,7 @@ SpeakerStream& SpeakerServices::publishStreamOrFail() {
 void SpeakerServices::startReceiving() {
     SpeakerStream& s = playStream();
     s.receiveAudio(true);
-    s.receiveVideo(_Session->_Settings()->ReceiveWebcam());
+    s.receiveVideo(settings().ReceiveWebcam());
 }
 
 void SpeakerServices::stopReceiving() {

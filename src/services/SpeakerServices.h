@@ -26,6 +26,7 @@ class LoginEvent;
 }
 class ISession;
 class MicrophoneInfo;
+class Settings;
 class CameraInfo;
 
 // The older speaker service's state machine. A server login of the older client makes the played
@@ -108,6 +109,7 @@ private:
     void startTick();
     void tick();
     void raise(const QString& type);
+    const Settings& settings() const;
 
     int _CurrentState = DOING_NOTHING;
     int _DesiredState = DOING_NOTHING;

@@ -1,10 +1,10 @@
 #include "services/SpeakersQueueAudio.h"
 
 #include "platform/core/ErrorEvents.h"
+#include "platform/core/Logging.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "services/ErrorServices.h"
 #include "services/ISession.h"
-#include "services/ServicesLog.h"
 
 namespace services {
 

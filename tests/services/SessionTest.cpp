@@ -5,9 +5,18 @@
 #include "platform/store/StoreLocation.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/datamodel/Entities.h"
+#include "services/BLLServices.h"
+#include "services/ExternalInterfaceServices.h"
+#include "services/HXAssetServices.h"
+#include "services/MicCamServices.h"
 #include "services/MySpeakersQueue.h"
+#include "services/ResourceServices.h"
+#include "services/Resources.h"
 #include "services/RoomServices.h"
 #include "services/Settings.h"
+#include "services/SpeakerServices.h"
+#include "services/TextChatServices.h"
+#include "services/boundary/ServerAPI.h"
 #include "services/errors/SetPropertyNullError.h"
 
 #include <QRegularExpression>
@@ -29,6 +38,78 @@ protected:
     std::shared_ptr<services::IRoomServices> GetRoomServices() override {
         ++roomServicesMade;
         return roomServices;
+    }
+};
+
+// A session whose every factory is overridden and logs, with services that log their Initialize.
+template <class Base> class Logged : public Base {
+public:
+    Logged(QStringList* log, QString name) : m_log(log), m_name(std::move(name)) {}
+    void Initialize(services::ISession& session) override {
+        m_log->append(QStringLiteral("init ") + m_name);
+        Base::Initialize(session);
+    }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+};
+
+class LoggingSession : public Session {
+public:
+    QStringList log;
+
+protected:
+    template <class T> std::shared_ptr<T> made(const char* name, std::shared_ptr<T> p) {
+        log.append(QStringLiteral("make ") + QLatin1String(name));
+        return p;
+    }
+    template <class C> std::shared_ptr<C> logged(const char* name) {
+        return std::make_shared<Logged<C>>(&log, QLatin1String(name));
+    }
+    std::shared_ptr<services::IBLLServices> GetBLLServices() override {
+        return made<services::IBLLServices>("BLL", logged<services::BLLServices>("BLL"));
+    }
+    std::shared_ptr<services::IAssetServices> GetAssetServices() override {
+        return made<services::IAssetServices>("AssetServices",
+                                              logged<services::HXAssetServices>("AssetServices"));
+    }
+    std::shared_ptr<services::IRoomServices> GetRoomServices() override {
+        return made<services::IRoomServices>("RoomServices", logged<services::RoomServices>("RoomServices"));
+    }
+    std::shared_ptr<services::ITextChatServices> GetTextChatServices() override {
+        return made<services::ITextChatServices>("TextChatServices",
+                                                 logged<services::TextChatServices>("TextChatServices"));
+    }
+    std::shared_ptr<services::ISpeakerServices> GetSpeakerServices() override {
+        return made<services::ISpeakerServices>("SpeakerServices",
+                                                logged<services::SpeakerServices>("SpeakerServices"));
+    }
+    std::shared_ptr<services::boundary::IServerAPI> GetServerAPI() override {
+        return made<services::boundary::IServerAPI>("ServerAPI",
+                                                    logged<services::boundary::ServerAPI>("ServerAPI"));
+    }
+    std::shared_ptr<services::Settings> GetSettings() override {
+        return made("Settings", Session::GetSettings());
+    }
+    std::shared_ptr<services::IResourceServices> GetResourceServices() override {
+        return made<services::IResourceServices>("ResourceServices",
+                                                 logged<services::ResourceServices>("ResourceServices"));
+    }
+    std::shared_ptr<services::Resources> GetResources() override {
+        return made("Resources", Session::GetResources());
+    }
+    std::shared_ptr<services::IMicCamServices> GetMicCamServices() override {
+        return made<services::IMicCamServices>("MicCamServices",
+                                               logged<services::MicCamServices>("MicCamServices"));
+    }
+    std::shared_ptr<services::IExternalInterfaceServices> GetExternalInterfaceServices() override {
+        return made<services::IExternalInterfaceServices>(
+            "ExternalInterfaceServices",
+            logged<services::ExternalInterfaceServices>("ExternalInterfaceServices"));
+    }
+    std::shared_ptr<roomapi::HalvexAPI> GetHalvexAPI() override {
+        return made("API", Session::GetHalvexAPI());
     }
 };
 
@@ -81,6 +162,22 @@ TEST_F(SessionTest, InitializeWithoutSettingsFailsAfterTheFirstSixComponents) {
     // No service was handed the session.
     EXPECT_EQ(session.roomServices->session(), nullptr);
     EXPECT_TRUE(session.SessionID().isEmpty());
+}
+
+TEST_F(SessionTest, InitializeMakesThenInitialisesInItsOrderThroughTheFactories) {
+    LoggingSession session;
+    session.set_Settings(settings);
+    session.setMicrophoneSource([] { return nullptr; });
+    session.Initialize();
+    const QStringList expected{
+        "make BLL", "make AssetServices", "make RoomServices", "make TextChatServices",
+        "make SpeakerServices", "make ServerAPI", "make Settings", "make ResourceServices", "make Resources",
+        "make MicCamServices", "make ExternalInterfaceServices", "make API",
+        // The older client first: the business-logic service needs its callback object.
+        "init ServerAPI", "init BLL", "init AssetServices", "init RoomServices", "init TextChatServices",
+        "init SpeakerServices", "init ResourceServices", "init MicCamServices",
+        "init ExternalInterfaceServices"};
+    EXPECT_EQ(session.log, expected);
 }
 
 TEST_F(SessionTest, ComponentsRefuseNullAndKeepTheirValueStateAcceptsIt) {

@@ -19,6 +19,8 @@ HALVEX_CATEGORY(lcErrors, "halvex.services.errors")
 HALVEX_CATEGORY(lcReconnect, "halvex.services.reconnect")
 HALVEX_CATEGORY(lcGateway, "halvex.services.gateway")
 HALVEX_CATEGORY(lcLegacy, "halvex.services.legacy")
+HALVEX_CATEGORY(lcResources, "halvex.services.resources")
+HALVEX_CATEGORY(lcAssets, "halvex.services.assets")
 
 HALVEX_CATEGORY(lcController, "halvex.app.controller")
 HALVEX_CATEGORY(lcSites, "halvex.app.sites")

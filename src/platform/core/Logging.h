@@ -27,6 +27,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcErrors)    // halvex.services.errors
 Q_DECLARE_LOGGING_CATEGORY(lcReconnect) // halvex.services.reconnect
 Q_DECLARE_LOGGING_CATEGORY(lcGateway)   // halvex.services.gateway
 Q_DECLARE_LOGGING_CATEGORY(lcLegacy)    // halvex.services.legacy
+Q_DECLARE_LOGGING_CATEGORY(lcResources) // halvex.services.resources: the texts registry and its gateway
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)    // halvex.services.assets: the assets gateway and upload
 
 // app
 Q_DECLARE_LOGGING_CATEGORY(lcController) // halvex.app.controller

@@ -185,6 +185,14 @@ Value HalvexAPI::argumentFor(const ConnectRequest& request) {
 }
 
 void HalvexAPI::Disconnect() {
+    if (m_state == DISCONNECTED && m_rtmptTimer.isActive() && m_netConn) {
+        // Between a connect that could not be made and its RTMPT attempt: the attempt is dropped
+        // and the connection released, so no late login follows a leave.
+        m_rtmptTimer.stop();
+        m_rtmptAttempt = false;
+        m_releasedConn = std::exchange(m_netConn, nullptr);
+        return;
+    }
     if (m_state != CONNECTED && m_state != READY)
         return;
     setState(DISCONNECTED);

@@ -81,8 +81,9 @@ public:
     // Runs the last connect again; nothing before the first connect, while connected, or after
     // Disconnect.
     void Reconnect();
-    // Closes the connection for good (only while "Connected" or "Ready"). Its closed report still
-    // resets the state and dispatches "connectionClosed".
+    // Closes the connection for good (while "Connected" or "Ready", or while the RTMPT attempt after
+    // a failed connect is pending, which is then dropped). A closed report still resets the state
+    // and dispatches "connectionClosed".
     void Disconnect();
     // The server named the member (its "WhoAmI"): RoomMemberID, then State "Ready".
     void SetRoomMemberID(int id);

@@ -1,8 +1,8 @@
 #include "services/boundary/MyClient.h"
 
+#include "platform/core/Logging.h"
 #include "services/ErrorServices.h"
 #include "services/ISession.h"
-#include "services/ServicesLog.h"
 #include "services/events/BandwidthEvent.h"
 #include "services/events/CursorEvent.h"
 #include "services/events/LoadAssetEvent.h"

@@ -61,6 +61,8 @@ TEST_F(AssetServicesTest, ListsAreReadFromTheGatewayByRoomName) {
     gateways.assets().addWebUrl(kRoom, "https://example.org/");
     assets.Initialize(session);
     enterRoom();
+    EXPECT_EQ(changes, QStringList({"_AssetsService"}));
+    changes.clear();
     const auto oldFiles = assets.Files();
 
     assets.UpdateFiles();
@@ -136,6 +138,17 @@ TEST_F(AssetServicesTest, FaultOfLevelErrorShowsOneAlertAndKeepsTheList) {
     assets.UpdateFiles();
     ASSERT_TRUE(waitFor([&] { return records(LogRecord::Kind::GeneralError).size() == 2; }));
     EXPECT_EQ(presenter.dialogs.size(), 1u);
+}
+
+TEST_F(AssetServicesTest, AMalformedReplyChangesNoListAndIsLogged) {
+    assets.Initialize(session);
+    const auto before = assets.Files();
+    gateways.scripts().set(AssetsService::GET_FILES,
+                           CallScript::answerWith(Value::object({{"not", "a list"}})));
+    assets.UpdateFiles();
+    ASSERT_TRUE(waitFor([&] { return records(LogRecord::Kind::Error).size() == 1; }));
+    EXPECT_EQ(records(LogRecord::Kind::Error).first().argument(1), Value("FormatError"));
+    EXPECT_EQ(assets.Files(), before);
 }
 
 TEST_F(AssetServicesTest, UploadPostsTheFileAndTheTicketThenRereadsOnlyItsList) {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cstdio>
 
 namespace integration {
@@ -132,6 +133,25 @@ TEST_F(SessionTest, LeavingWhileTheConnectIsUnderwayDropsItsLateLogin) {
     api().Reconnect(); // after the leave the room API connects no more
     runFor(300);
     EXPECT_EQ(loginEvents(LoginEvent::LOGIN_SUCCESS), 0);
+}
+
+TEST_F(SessionTest, LeavingBetweenAFailedConnectAndItsRtmptAttemptDropsTheAttempt) {
+    standin.blockRtmp(); // the RTMP connect fails; the room API tries RTMPT 10 ms later
+    enterRoom();
+    // Leave as soon as the failed attempt has been reset, while the RTMPT attempt is pending.
+    bool left = false;
+    QObject::connect(&api(), &roomapi::HalvexAPI::StateChanged, &api(), [&] {
+        if (!left && api().State() == roomapi::HalvexAPI::DISCONNECTED) {
+            left = true;
+            QTimer::singleShot(0, &api(), [&] { session->ejectMe(); });
+        }
+    });
+    login();
+    ASSERT_TRUE(waitFor([&] { return left; }));
+    runFor(500);
+    EXPECT_EQ(loginEvents(LoginEvent::LOGIN_SUCCESS), 0);
+    standin::media::Room* server = standin.room(QStringLiteral("lobby"));
+    EXPECT_TRUE(!server || server->members().isEmpty());
 }
 
 TEST_F(SessionTest, AReplacedSessionIsReleasedWithItsConnection) {
