@@ -37,16 +37,6 @@ quint16 portOption(const QCommandLineParser& args, const QCommandLineOption& opt
     return static_cast<quint16>(port);
 }
 
-// The logger, resources and assets gateways and the upload, on a port of their own: the web
-// services answer every path of theirs.
-std::unique_ptr<standin::gateways::GatewayServices> startGateways(quint16 port) {
-    auto gateways = std::make_unique<standin::gateways::GatewayServices>();
-    gateways->listen(QHostAddress::LocalHost, port);
-    std::printf("standin: gateways at %s (upload %s)\n", qPrintable(gateways->gatewayUrl().toString()),
-                qPrintable(gateways->uploadUrl().toString()));
-    return gateways;
-}
-
 // The older room application, on a media server of its own (a server runs one application).
 std::unique_ptr<standin::legacy::LegacyMediaServer> startLegacy(quint16 port) {
     auto legacy = std::make_unique<standin::legacy::LegacyMediaServer>();
@@ -80,13 +70,10 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Also serve the files of this folder at their paths."),
                                      QStringLiteral("dir"));
     args.addOptions({webPort, mediaPort, demo, dataDir, mediaCache});
-    const QCommandLineOption gatewayPort(QStringLiteral("gateway-port"),
-                                         QStringLiteral("Port of the gateways and uploads (0: a free one)."),
-                                         QStringLiteral("port"));
     const QCommandLineOption legacyPort(QStringLiteral("legacy-port"),
                                         QStringLiteral("Port of the older room application (0: a free one)."),
                                         QStringLiteral("port"));
-    args.addOptions({gatewayPort, legacyPort});
+    args.addOptions({legacyPort});
     args.process(app);
 
     const int defaultWebPort = portOf(HALVEX_WEB_HOST, 18080);
@@ -103,6 +90,10 @@ int main(int argc, char** argv) {
     }
     if (args.isSet(demo))
         standin::web::fillDemo(web.directory());
+    // The logger, resources and assets gateways and the upload answer on the same port as the
+    // site services: the client settings name them all on the one web host.
+    standin::gateways::GatewayServices gateways;
+    gateways.serveOn(web);
     try {
         const quint16 got = web.listen(QHostAddress::LocalHost, port);
         // Clients name this host by the build's address; keep it when the port is the same.
@@ -112,7 +103,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
         return 1;
     }
-    std::printf("standin: web services at %s\n", qPrintable(web.publicBase()));
+    std::printf("standin: web services at %s (gateways %s, upload %s)\n", qPrintable(web.publicBase()),
+                qPrintable(gateways.gatewayUrl().toString()), qPrintable(gateways.uploadUrl().toString()));
 
     // The media server: what its users publish with "append" is recorded into a folder of this
     // run; the asset clips are linked in from the cache.
@@ -126,6 +118,14 @@ int main(int argc, char** argv) {
         mediaOptions.rooms.defaultSpeakerTime = 25;
     }
     standin::media::MediaServer media(mediaOptions);
+    // Uploads are taken for the rooms the server starts with. The app names its room by the room's
+    // name in the upload's "ticket" variable, so here a room's ticket is its name; tests give
+    // rooms tickets of their own.
+    for (const QString& room : std::as_const(mediaOptions.rooms.rooms))
+        gateways.addRoom(room, room);
+    for (const standin::web::Site& site : web.directory().sites())
+        if (!site.room.isEmpty())
+            gateways.addRoom(site.room, site.room);
     std::unique_ptr<standin::media::DemoRoom> demoRoom;
     try {
         const quint16 got = media.listen(QHostAddress::LocalHost, rtmpPort);
@@ -147,21 +147,20 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "standin: ffmpeg not found: no video assets, demo members send no pictures\n");
     }
+    std::unique_ptr<standin::legacy::LegacyMediaServer> legacy;
+    try {
+        legacy = startLegacy(portOption(args, legacyPort, portOf(HALVEX_MEDIA_HOST, 11935) + 1));
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    // Last, so that every server listens once the demo script reads this line.
     if (args.isSet(demo)) {
         standin::media::DemoRoom::Options o;
         o.cacheFolder = cache;
         demoRoom = std::make_unique<standin::media::DemoRoom>(media, o);
         demoRoom->start();
         std::printf("standin: demo room \"%s\" is live\n", qPrintable(o.room));
-    }
-    std::unique_ptr<standin::gateways::GatewayServices> gateways;
-    std::unique_ptr<standin::legacy::LegacyMediaServer> legacy;
-    try {
-        gateways = startGateways(portOption(args, gatewayPort, portOf(HALVEX_WEB_HOST, 18080) + 1));
-        legacy = startLegacy(portOption(args, legacyPort, portOf(HALVEX_MEDIA_HOST, 11935) + 1));
-    } catch (const platform::Error& e) {
-        std::fprintf(stderr, "standin: %s\n", qPrintable(e.message()));
-        return 1;
     }
     std::fflush(stdout);
     return app.exec();

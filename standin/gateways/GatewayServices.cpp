@@ -116,19 +116,49 @@ void GatewayServices::addOperation(const QString& operation,
 quint16 GatewayServices::listen(const QHostAddress& address, quint16 port) {
     if (isListening())
         throw platform::IllegalOperationError(QStringLiteral("The gateways already listen"));
-    const quint16 got = m_front->listen(address, port);
-    if (got == 0)
+    auto* gate = new web::HttpGate(m_front.get());
+    if (!gate->listen(address, port)) {
+        const QString why = gate->errorString();
+        delete gate;
         throw platform::IllegalOperationError(
-            QStringLiteral("Cannot listen on %1:%2").arg(address.toString()).arg(port));
+            QStringLiteral("Cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
+    }
+    gate->setBodyLimit([this](const QByteArray&) { return maxRequestBytes(); });
+    m_front->bind(gate);
     m_address = address;
-    return got;
+    return gate->serverPort();
+}
+
+void GatewayServices::serveOn(web::WebServices& host) {
+    if (isListening())
+        throw platform::IllegalOperationError(QStringLiteral("The gateways already listen"));
+    m_host = &host;
+    web::WebServices::Route route;
+    route.claims = [](const QString& path) { return serves(path); };
+    route.handle = [this](const QHttpServerRequest& request, QTcpSocket* socket) {
+        handleRequest(request, socket);
+    };
+    route.maxBodyBytes = [this] { return maxRequestBytes(); }; // follows setMaxUploadBytes
+    host.addRoute(std::move(route));
+}
+
+qint64 GatewayServices::maxRequestBytes() const {
+    return std::max<qint64>(platform::remoting::kMaxEnvelopeBytes,
+                            m_maxUploadBytes + MultipartForm::kMaxParts * MultipartForm::kMaxHeaderBytes);
+}
+
+void GatewayServices::removeRoom(const QString& room) {
+    for (auto it = m_roomTickets.begin(); it != m_roomTickets.end();)
+        it = it.value() == room ? m_roomTickets.erase(it) : std::next(it);
 }
 
 bool GatewayServices::isListening() const {
-    return !m_front->servers().isEmpty();
+    return m_host ? m_host->isListening() : !m_front->servers().isEmpty();
 }
 
 quint16 GatewayServices::port() const {
+    if (m_host)
+        return m_host->port();
     const auto ports = m_front->serverPorts();
     return ports.isEmpty() ? 0 : ports.first();
 }
@@ -136,6 +166,8 @@ quint16 GatewayServices::port() const {
 QString GatewayServices::publicBase() const {
     if (!m_publicBase.isEmpty() || !isListening())
         return m_publicBase;
+    if (m_host)
+        return m_host->publicBase();
     return web::httpBase(m_address, port());
 }
 
@@ -277,19 +309,40 @@ GatewayServices::Answer GatewayServices::store(const QByteArray& contentType, co
     record.size = file->body.size();
     if (file->body.size() > m_maxUploadBytes)
         return {413, kTextType, QStringLiteral("File larger than %1 bytes").arg(m_maxUploadBytes).toUtf8()};
+    // The ticket names the room, and only the room's own ticket does.
+    const QString room = roomOfTicket(*record.ticket);
+    if (room.isEmpty())
+        return {403, kTextType, "Not a room's ticket"};
 
     const QString name = AssetStore::safeFileName(*file->fileName);
     record.video = AssetStore::isVideoFileName(name);
+    if (roomBytes(room, name) + file->body.size() > kMaxUploadBytesPerRoom)
+        return {413, kTextType,
+                QStringLiteral("The room's uploads may take at most %1 bytes")
+                    .arg(kMaxUploadBytesPerRoom)
+                    .toUtf8()};
     try {
         if (record.video)
-            m_assets.addVideo(*record.ticket, name, QFileInfo(name).completeBaseName(), file->body);
+            m_assets.addVideo(room, name, QFileInfo(name).completeBaseName(), file->body);
         else
-            m_assets.addFile(*record.ticket, name, file->contentType, file->body);
+            m_assets.addFile(room, name, file->contentType, file->body);
     } catch (const platform::Error& e) {
         return {400, kTextType, e.message().toUtf8()};
     }
     record.storedName = name;
     return {200, kTextType, "OK"};
+}
+
+qint64 GatewayServices::roomBytes(const QString& room, const QString& replacing) const {
+    const RoomAssets* assets = m_assets.room(room);
+    if (!assets)
+        return 0;
+    qint64 total = 0;
+    for (const FileAsset& f : assets->files)
+        total += f.fileName == replacing ? 0 : f.bytes.size();
+    for (const VideoAsset& v : assets->videos)
+        total += v.videoName == replacing ? 0 : v.bytes.size();
+    return total;
 }
 
 GatewayServices::Answer GatewayServices::answerFile(const QUrl& url) const {

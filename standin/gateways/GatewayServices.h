@@ -8,9 +8,12 @@
 #include "ResourcesGateway.h"
 
 #include "platform/remoting/server/RemotingGateway.h"
+#include "standin/web/WebServices.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <cstdint>
 #include <list>
@@ -40,6 +43,10 @@ struct UploadRecord {
 // asset upload at UPLOAD_PATH (multipart POST: the form variable "ticket" names the room, the file
 // part is "Filedata" or else the first part with a file name), and the stored files at
 // FILES_PATH<room>/<name>. Every call is logged; scripts fault, delay, stall or drop the answers.
+//
+// An upload is stored only for a room's own ticket (addRoom): any other is refused with 403, and
+// each room's uploads are bounded by kMaxUploadBytesPerRoom. The services listen on a port of their
+// own (listen) or share the web services' front (serveOn), behind an HttpGate either way.
 class GatewayServices : public QObject {
     Q_OBJECT
 
@@ -52,6 +59,7 @@ public:
     static inline const QString FILE_FIELD = QStringLiteral("Filedata");
     static inline const QString TICKET_FIELD = QStringLiteral("ticket");
     static constexpr qint64 kDefaultMaxUploadBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 kMaxUploadBytesPerRoom = 64LL * 1024 * 1024;
 
     explicit GatewayServices(QObject* parent = nullptr);
     ~GatewayServices() override;
@@ -61,6 +69,16 @@ public:
     quint16 listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     bool isListening() const;
     quint16 port() const;
+    // Serves every path of ours through the web services' port instead of one of our own.
+    void serveOn(web::WebServices& web);
+
+    // The rooms whose uploads are taken, each with its ticket (the upload's "ticket" variable).
+    void addRoom(const QString& room, const QString& ticket) { m_roomTickets.insert(ticket, room); }
+    void removeRoom(const QString& room);
+    // The room a ticket is for; empty when none.
+    QString roomOfTicket(const QString& ticket) const { return m_roomTickets.value(ticket); }
+    // The largest request body this front takes (an upload with its form, or an envelope).
+    qint64 maxRequestBytes() const;
 
     // This host as clients reach it ("http://127.0.0.1:18081"), the base of the file addresses in
     // replies. Defaults to the listen address and port.
@@ -115,9 +133,13 @@ private:
     Answer answerUpload(const QHttpServerRequest& request);
     Answer answerFile(const QUrl& url) const;
     Answer store(const QByteArray& contentType, const QByteArray& body, UploadRecord& record);
+    // Bytes of the room's uploads, leaving out the one named `replacing`.
+    qint64 roomBytes(const QString& room, const QString& replacing) const;
     void deliver(std::uint64_t id);
 
     std::unique_ptr<GatewayFront> m_front;
+    QPointer<web::WebServices> m_host;     // the web services whose port we share, if any
+    QHash<QString, QString> m_roomTickets; // ticket -> room
     platform::remoting::RemotingGateway m_gateway;
     LoggerGateway m_logger;
     ResourcesGateway m_resources;

@@ -21,17 +21,25 @@ struct LogRecord {
     };
     Kind kind = Kind::Trace;
     QList<amf::Value> arguments;
+    bool truncated = false; // arguments were cut to keep the bound
+    qint64 cost = 0;
 
     amf::Value argument(qsizetype i) const { return arguments.value(i); }
 };
 
-// What the logger gateway received, oldest first, bounded.
+// What the logger gateway received, oldest first, bounded in entries and in bytes as CallLog is.
 class LogRecords {
 public:
     static constexpr qsizetype MAX_ENTRIES = 10'000;
+    static constexpr qint64 MAX_RECORD_BYTES = 256 * 1024;
+    static constexpr qint64 MAX_BYTES = 32LL * 1024 * 1024;
 
     void append(LogRecord record);
-    void clear() { m_entries.clear(); }
+    void clear() {
+        m_entries.clear();
+        m_bytes = 0;
+    }
+    qint64 bytes() const { return m_bytes; }
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     const LogRecord& at(qsizetype i) const { return m_entries.at(size_t(i)); }
@@ -42,6 +50,7 @@ public:
 private:
     std::deque<LogRecord> m_entries;
     qsizetype m_dropped = 0;
+    qint64 m_bytes = 0;
 };
 
 } // namespace standin::gateways

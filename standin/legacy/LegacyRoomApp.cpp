@@ -61,9 +61,10 @@ ConnectDecision LegacyRoomApp::onConnect(ServerClient& client, const Value&, con
     LegacyMember m;
     m.screenName = login.screenName;
     m.visa = login.visa;
-    m.isModerator = login.isModerator;
+    // The role flags of a login are the client's own claim: above participant needs a ticket.
+    m.isModerator = false;
     m.isObserver = login.isObserver;
-    m.isAdmin = login.isAdmin;
+    m.isAdmin = false;
     m.thumbnailUrl = login.thumbnailUrl;
     m.sessionID = login.sessionID;
     m.playback = login.kind == LegacyLogin::Kind::Playback;

@@ -24,9 +24,10 @@ struct TicketHolder {
 // their interface flags (or to "<app>/<room>/playback" with a screen name only), use the six shared
 // objects at that address and make the rooms' client calls. Every room lives while it has members.
 //
-// Logins: the role flags of the login object are taken as sent (the older protocol carries the
-// role in it; nothing on this side can check them); a ticket login is accepted only for a ticket
-// added with addTicket().
+// Logins: the older protocol carries the role flags in the login object, where nothing vouches
+// for them: a login without a ticket is a participant (or an observer, when it says so) whatever
+// it claims; moderators and administrators log in with a ticket added with addTicket(), which
+// alone gives its holder's flags.
 class LegacyRoomApp : public QObject, public platform::rtmp::Application {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "ConnectRequest.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/rtmp/server/ServerClient.h"
 
@@ -26,7 +27,10 @@ ConnectDecision refuse(const QString& why) {
 }
 } // namespace
 
-MediaServer::MediaServer(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
+MediaServer::MediaServer(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)),
+      m_sweep(qMax(1000, m_options.rooms.emptyRoomExpiryMs / 2)) {
+    m_sweep.onTimeout([this] { sweepRooms(); });
     m_server.setApplication(this);
     if (!m_options.dataFolder.isEmpty()) {
         QDir().mkpath(m_options.dataFolder);
@@ -62,18 +66,76 @@ Room* MediaServer::room(const QString& name) const {
     return it == m_rooms.end() ? nullptr : it->second.get();
 }
 
-Room* MediaServer::openRoom(const QString& name) {
+Room* MediaServer::openRoom(const QString& name, const QString& creator) {
     if (Room* r = room(name))
         return r;
     const bool listed = std::any_of(m_options.rooms.rooms.cbegin(), m_options.rooms.rooms.cend(),
                                     [&](const QString& n) { return same(n, name); });
-    if (name.isEmpty() || name.size() > 64 || (m_options.rooms.fixedRooms && !listed) ||
-        int(m_rooms.size()) >= m_options.rooms.maxRooms)
+    if (name.isEmpty() || name.size() > 64 || (m_options.rooms.fixedRooms && !listed))
+        return nullptr;
+    if (!listed) {
+        // At the bound, an empty room made by a connect makes way.
+        if (int(m_rooms.size()) >= m_options.rooms.maxRooms)
+            dropEmptyRoom();
+        const auto byCreator = std::count_if(m_made.cbegin(), m_made.cend(), [&](const auto& entry) {
+            return entry.second.creator == creator;
+        });
+        if (int(byCreator) >= m_options.rooms.maxRoomsPerClient)
+            return nullptr;
+    }
+    if (int(m_rooms.size()) >= m_options.rooms.maxRooms)
         return nullptr;
     auto r = std::make_unique<Room>(m_server, m_options.rooms, name, m_nextRoomIndex++, this);
     Room* made = r.get();
     m_rooms.emplace(name.toLower(), std::move(r));
+    if (!listed) {
+        m_made.emplace(name.toLower(), MadeRoom{creator, -1});
+        if (!m_sweep.isActive())
+            m_sweep.start();
+    }
     return made;
+}
+
+void MediaServer::dropEmptyRoom() {
+    for (auto it = m_made.begin(); it != m_made.end(); ++it) {
+        auto room = m_rooms.find(it->first);
+        if (room != m_rooms.end() && room->second->members().isEmpty() && !isInUse(room->second.get())) {
+            m_rooms.erase(room);
+            m_made.erase(it);
+            return;
+        }
+    }
+}
+
+bool MediaServer::isInUse(const Room* room) const {
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
+        if (it.value().room == room)
+            return true;
+    return false;
+}
+
+// A room made by a connect goes once it has been empty for RoomConfig::emptyRoomExpiryMs.
+void MediaServer::sweepRooms() {
+    const qint64 now = platform::Clock::instance().elapsed();
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        auto room = m_rooms.find(it->first);
+        if (room == m_rooms.end()) {
+            it = m_made.erase(it);
+            continue;
+        }
+        if (!room->second->members().isEmpty() || isInUse(room->second.get())) {
+            it->second.emptySince = -1;
+        } else if (it->second.emptySince < 0) {
+            it->second.emptySince = now;
+        } else if (now - it->second.emptySince >= m_options.rooms.emptyRoomExpiryMs) {
+            m_rooms.erase(room);
+            it = m_made.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    if (m_made.empty())
+        m_sweep.stop();
 }
 
 QList<Room*> MediaServer::rooms() const {
@@ -114,16 +176,23 @@ ConnectDecision MediaServer::onConnect(ServerClient& client, const Value& comman
         const bool playback = parts.size() == 3 && same(parts[2], QStringLiteral("Recordings"));
         if (parts.size() != 2 && !playback)
             return ConnectDecision::invalidApp(QStringLiteral("No application %1.").arg(client.app()));
-        Room* r = openRoom(parts[1]);
-        if (!r)
-            return refuse(QStringLiteral("No room named %1.").arg(parts[1]));
+        const QString roomName = parts[1].left(64);
         if (playback) {
+            // Recordings are those of a room that exists: playback makes none.
+            Room* r = room(parts[1]);
+            if (!r)
+                return refuse(QStringLiteral("No room named %1.").arg(roomName));
             m_sessions.insert(&client, Session{Kind::Playback, r, {}});
             return ConnectDecision::accept();
         }
-        const ConnectRequest request = ConnectRequest::read(args, m_options.rooms, r->name());
+        // A malformed connect makes no room.
+        const ConnectRequest request = ConnectRequest::read(args, m_options.rooms, parts[1]);
         if (!request.ok)
             return refuse(request.refusal);
+        const QString peer = client.peerAddress();
+        Room* r = openRoom(parts[1], peer.left(peer.lastIndexOf(u':')));
+        if (!r)
+            return refuse(QStringLiteral("No room named %1.").arg(roomName));
         if (r->isFull())
             return refuse(QStringLiteral("The room is full."));
         m_sessions.insert(&client, Session{Kind::Room, r, request.identity});
@@ -145,8 +214,16 @@ void MediaServer::onConnected(ServerClient& client) {
     const Identity who = s->who;
     // The same person again (a reconnect the server has not yet seen the end of): the old
     // connection makes way.
+    // A session id is no credential: it replaces only a member whose own connection is gone.
+    // A ticket is one, and its holder's new connection replaces the old.
+    QList<QPointer<ServerClient>> replaced;
     for (Member* old : room->sameIdentity(who)) {
-        QPointer<ServerClient> oldClient = old->client;
+        const bool sameTicket = !who.ticket.isEmpty() && old->who.ticket == who.ticket;
+        const bool gone = !old->client || !old->client->isConnected();
+        if (sameTicket || gone)
+            replaced.append(old->client);
+    }
+    for (const QPointer<ServerClient>& oldClient : std::as_const(replaced)) {
         if (oldClient) {
             room->leave(*oldClient);
             oldClient->disconnect();
@@ -206,6 +283,10 @@ StreamDecision MediaServer::onPlay(ServerClient& client, const QString& name, do
     if (s->kind == Kind::Assets)
         return hasAsset(name) ? StreamDecision::allow()
                               : StreamDecision::refuse(QStringLiteral("No video asset %1.").arg(name));
+    if (s->kind == Kind::Playback) // outside the member list: the room's recordings, never its live media
+        return s->room->streamNames().contains(name)
+                   ? StreamDecision::allowRecorded()
+                   : StreamDecision::refuse(QStringLiteral("No recording %1 in this room.").arg(name));
     return s->room->streamNames().contains(name)
                ? StreamDecision::allow()
                : StreamDecision::refuse(QStringLiteral("No stream %1 in this room.").arg(name));

@@ -4,6 +4,7 @@
 #include "RoomConfig.h"
 #include "ServerScript.h"
 
+#include "platform/core/Timer.h"
 #include "platform/rtmp/server/Application.h"
 #include "platform/rtmp/server/Server.h"
 
@@ -48,8 +49,9 @@ public:
 
     // The room of that name (case does not matter), or null.
     Room* room(const QString& name) const;
-    // The room, made when the room list allows it; null when it does not.
-    Room* openRoom(const QString& name);
+    // The room, made when the room list allows it; null when it does not. `creator` (a peer's
+    // address) is counted against RoomConfig::maxRoomsPerClient.
+    Room* openRoom(const QString& name, const QString& creator = {});
     QList<Room*> rooms() const;
 
     // Makes a recorded file playable by the video-asset application under `streamName`.
@@ -78,12 +80,22 @@ private:
         Identity who;
     };
     Session* session(const platform::rtmp::ServerClient& client);
+    bool isInUse(const Room* room) const;
+    void sweepRooms();
+    void dropEmptyRoom();
+
+    struct MadeRoom {
+        QString creator; // the address that made it
+        qint64 emptySince = -1;
+    };
 
     Options m_options;
     platform::rtmp::Server m_server;
     ServerScript m_script;
     std::map<QString, std::unique_ptr<Room>> m_rooms; // by lower-case name
     int m_nextRoomIndex = 1;
+    std::map<QString, MadeRoom> m_made; // rooms made by connects, by lower-case name
+    platform::Timer m_sweep;
     QHash<const platform::rtmp::ServerClient*, Session> m_sessions;
     QSet<QString> m_assets;
 };

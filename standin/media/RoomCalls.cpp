@@ -3,6 +3,7 @@
 #include "Room.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/server/ServerClient.h"
 
 #include <cmath>
@@ -555,17 +556,27 @@ Value Room::resetRoomMemberStream(Member& caller, const Call& c) {
 Value Room::ejectRoomMember(Member& caller, const Call& c) {
     Member& target = memberNamed(c, 0);
     if (target.id == caller.id) {
-        // Leaving: the member's rows go; its connection stays until it closes it.
+        // Leaving: the member's rows go, and so does its connection once this call is answered
+        // (a connection outside the member list must not go on getting the room's media).
+        QPointer<ServerClient> client = caller.client;
         removeMember(caller);
+        if (client)
+            QMetaObject::invokeMethod(
+                client, [client] { platform::guarded("room self-eject", [&] { client->disconnect(); }); },
+                Qt::QueuedConnection);
         return true;
     }
     requireModerator(caller);
     if (target.who.role == Role::Administrator && caller.who.role != Role::Administrator)
         throw Refused(QStringLiteral("Only an administrator ejects an administrator."));
+    // Sending may end any member's connection (one whose queue is past its bound) and with it the
+    // member: nothing read before the flush is used after it.
+    const int targetId = target.id;
+    QPointer<ServerClient> client = target.client;
     command(target, QStringLiteral("Disconnect"));
     flush();
-    QPointer<ServerClient> client = target.client;
-    removeMember(target);
+    if (Member* still = memberById(targetId))
+        removeMember(*still);
     if (client)
         platform::Timer::singleShot(m_config.ejectGraceMs, client, [client] {
             if (client)
@@ -580,7 +591,13 @@ Value Room::closeRoom(Member& caller, const Call&) {
     for (Member* m : members())
         command(*m, QStringLiteral("Disconnect"));
     flush();
-    for (Member* m : members()) {
+    QList<int> ids;
+    for (Member* m : members())
+        ids.append(m->id);
+    for (int id : std::as_const(ids)) { // by ID: each removal may send, and sending may end others
+        Member* m = memberById(id);
+        if (!m)
+            continue;
         QPointer<ServerClient> client = m->client;
         removeMember(*m);
         if (client)

@@ -43,6 +43,10 @@ struct RoomConfig {
     QStringList rooms{QStringLiteral("lobby")};
     bool fixedRooms = false;
     int maxRooms = 64;
+    // Rooms made by connects from one address (rooms of the list above do not count), and how
+    // long a made room may stay empty before it goes.
+    int maxRoomsPerClient = 16;
+    int emptyRoomExpiryMs = 60'000;
     int maxMembersPerRoom = 1000;
     QHash<QString, TicketGrant> tickets;
 

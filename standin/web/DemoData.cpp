@@ -227,6 +227,7 @@ void fillDemo(SiteDirectory& dir) {
 
         Site site;
         site.id = QString::number(index);
+        site.ticket = room + QStringLiteral("-site-ticket"); // only its owner changes the page
         dir.addSite(std::move(site)).userId = h.affiliateUserId;
         dir.saveHero(h);
     }

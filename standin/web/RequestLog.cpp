@@ -23,8 +23,14 @@ void RequestLog::append(LoggedRequest request) {
         request.body.truncate(MAX_BODY);
         request.bodyTruncated = true;
     }
+    request.cost = request.method.size() + 2 * request.path.size() + request.rawPath.size() +
+                   request.query.size() + request.body.size();
+    for (const auto& [key, value] : std::as_const(request.headers))
+        request.cost += key.size() + value.size();
+    m_bytes += request.cost;
     m_entries.push_back(std::move(request));
-    while (static_cast<qsizetype>(m_entries.size()) > MAX_ENTRIES) {
+    while (size() > MAX_ENTRIES || (m_bytes > MAX_BYTES && size() > 1)) {
+        m_bytes -= m_entries.front().cost;
         m_entries.pop_front();
         ++m_dropped;
     }

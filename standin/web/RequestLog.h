@@ -20,6 +20,8 @@ struct LoggedRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body; // at most RequestLog::MAX_BODY bytes are kept
     bool bodyTruncated = false;
+    QString peer = {}; // the client's address (without its port)
+    qint64 cost = 0;   // bytes held, for the log's bound
 
     // Query and body read by the service's form rules ("+" is a blank).
     std::optional<QString> queryItem(const QString& name) const;
@@ -28,14 +30,20 @@ struct LoggedRequest {
     QByteArray header(const QByteArray& name) const;
 };
 
-// The requests received so far, oldest first, bounded so a long demo run does not grow without end.
+// The requests received so far, oldest first, bounded so a long demo run does not grow without end:
+// in entries, in each body's bytes, and in the bytes of the whole (the oldest go past MAX_BYTES).
 class RequestLog {
 public:
     static constexpr qsizetype MAX_ENTRIES = 2000;
     static constexpr qsizetype MAX_BODY = 1 << 20;
+    static constexpr qint64 MAX_BYTES = 32LL * 1024 * 1024;
 
     void append(LoggedRequest request);
-    void clear() { m_entries.clear(); }
+    void clear() {
+        m_entries.clear();
+        m_bytes = 0;
+    }
+    qint64 bytes() const { return m_bytes; }
     qsizetype size() const { return static_cast<qsizetype>(m_entries.size()); }
     const LoggedRequest& at(qsizetype i) const { return m_entries.at(static_cast<size_t>(i)); }
     const LoggedRequest& last() const { return m_entries.back(); }
@@ -47,6 +55,7 @@ public:
 private:
     std::deque<LoggedRequest> m_entries;
     qsizetype m_dropped = 0;
+    qint64 m_bytes = 0;
 };
 
 } // namespace standin::web

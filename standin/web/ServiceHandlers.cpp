@@ -24,10 +24,32 @@ bool roomIsFree(SiteDirectory& directory, const QString& room, const QString& af
     return !holder || holder->userId == affiliateUserId;
 }
 
+// Why a hero post may not be saved, or none.
+std::optional<QString> heroRefusal(const LoggedRequest& r, SiteDirectory& directory, const Hero& hero,
+                                   const ServiceContext& context) {
+    if (const Site* existing = directory.siteByUserId(hero.affiliateUserId)) {
+        const QString given =
+            r.formItem(TICKET_VARIABLE).value_or(r.queryItem(TICKET_VARIABLE).value_or(QString()));
+        if (!existing->ticket.isEmpty() && given != existing->ticket)
+            return QStringLiteral("The site's ticket is needed to change it.");
+        return std::nullopt;
+    }
+    if (directory.sites().size() >= kMaxSites)
+        return QStringLiteral("No more sites can be made.");
+    if (context.sitesMadeBy.value(r.peer) >= kMaxNewSitesPerClient)
+        return QStringLiteral("Too many new sites from this address.");
+    return std::nullopt;
+}
+
+void saveHero(const LoggedRequest& r, SiteDirectory& directory, const Hero& hero, ServiceContext& context) {
+    if (!directory.siteByUserId(hero.affiliateUserId))
+        ++context.sitesMadeBy[r.peer];
+    directory.saveHero(hero);
+}
+
 } // namespace
 
-HttpAnswer answerSiteService(const LoggedRequest& r, SiteDirectory& directory,
-                             const ServiceContext& context) {
+HttpAnswer answerSiteService(const LoggedRequest& r, SiteDirectory& directory, ServiceContext& context) {
     const QString type = queryText(r, "type");
     if (type == QLatin1String("getActiveSites")) {
         return {200, JSON_TYPE,
@@ -46,14 +68,15 @@ HttpAnswer answerSiteService(const LoggedRequest& r, SiteDirectory& directory,
             return {400, TEXT_TYPE, QByteArrayLiteral("error: the hero form has no affiliateUserId")};
         if (!hero.fbAppSuffix.isEmpty() && !roomIsFree(directory, hero.fbAppSuffix, hero.affiliateUserId))
             return {409, TEXT_TYPE, QByteArrayLiteral("error: the room address is taken")};
-        directory.saveHero(hero);
+        if (const auto why = heroRefusal(r, directory, hero, context))
+            return {403, TEXT_TYPE, "error: " + why->toUtf8()};
+        saveHero(r, directory, hero, context);
         return form({{QStringLiteral("action"), QStringLiteral("set")}}, context);
     }
     return {400, TEXT_TYPE, QByteArrayLiteral("error: unknown request type")};
 }
 
-HttpAnswer answerRoomCreation(const LoggedRequest& r, SiteDirectory& directory,
-                              const ServiceContext& context) {
+HttpAnswer answerRoomCreation(const LoggedRequest& r, SiteDirectory& directory, ServiceContext& context) {
     const QString type = queryText(r, "type");
     if (type == QLatin1String("validateUniqueFbAppSuffix") || type == QLatin1String("isValidForActivation")) {
         const QString room = queryText(r, "fbAppSuffix");
@@ -75,7 +98,9 @@ HttpAnswer answerRoomCreation(const LoggedRequest& r, SiteDirectory& directory,
             return formError(QStringLiteral("The page has no owner (affiliateUserId)."), context);
         if (!hero.fbAppSuffix.isEmpty() && !roomIsFree(directory, hero.fbAppSuffix, hero.affiliateUserId))
             return formError(QStringLiteral("The room address is already taken."), context);
-        directory.saveHero(hero);
+        if (const auto why = heroRefusal(r, directory, hero, context))
+            return formError(*why, context);
+        saveHero(r, directory, hero, context);
         return form({{QStringLiteral("action"), QStringLiteral("set")}}, context);
     }
     return formError(QStringLiteral("Unknown request type."), context);

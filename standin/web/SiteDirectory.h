@@ -40,6 +40,7 @@ struct Site {
     QString logoUrl; // a path on this host, or empty
     bool active = true;
     std::optional<Hero> hero; // none: the hero request gets an empty reply
+    QString ticket;           // when set, hero posts for this site must carry it
 };
 
 struct FeedEntry {

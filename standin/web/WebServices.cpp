@@ -75,13 +75,26 @@ WebServices::~WebServices() = default;
 quint16 WebServices::listen(const QHostAddress& address, quint16 port) {
     if (isListening())
         throw platform::IllegalOperationError(QStringLiteral("The web services already listen"));
-    const quint16 got = m_front->listen(address, port);
-    if (got == 0) {
+    auto* gate = new HttpGate(m_front.get());
+    if (!gate->listen(address, port)) {
+        const QString why = gate->errorString();
+        delete gate;
         throw platform::IllegalOperationError(
-            QStringLiteral("Cannot listen on %1:%2").arg(address.toString()).arg(port));
+            QStringLiteral("Cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
     }
+    gate->setBodyLimit([this](const QByteArray& target) { return bodyLimit(target); });
+    m_front->bind(gate);
+    m_gate = gate;
     m_address = address;
-    return got;
+    return gate->serverPort();
+}
+
+qint64 WebServices::bodyLimit(const QByteArray& target) const {
+    const QString path = QUrl(QString::fromLatin1(target)).path(QUrl::FullyDecoded);
+    for (const Route& route : m_routes)
+        if (route.claims(path))
+            return route.maxBodyBytes();
+    return RequestLog::MAX_BODY;
 }
 
 bool WebServices::isListening() const {
@@ -166,8 +179,16 @@ void WebServices::deliver(std::uint64_t id) {
 }
 
 void WebServices::onRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QString routed = request.url().path(QUrl::FullyDecoded);
+    for (const Route& route : m_routes) {
+        if (route.claims(routed)) {
+            route.handle(request, socket);
+            return;
+        }
+    }
     LoggedRequest r;
     r.method = methodName(request.method());
+    r.peer = request.remoteAddress().toString();
     const QUrl url = request.url();
     r.path = url.path(QUrl::FullyDecoded);
     r.rawPath = url.path(QUrl::FullyEncoded).toLatin1();

@@ -5,12 +5,18 @@
 #include "ServiceHandlers.h"
 #include "SiteDirectory.h"
 
+#include "HttpGate.h"
+
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 class QHttpServerRequest;
 class QTcpSocket;
@@ -23,7 +29,12 @@ struct PendingReply;
 // The hosted service's web side for tests and the demo: the site web service, the room-creation
 // service, blog feeds and files (pictures, pages) of a SiteDirectory, over HTTP on one port.
 // Every request is logged; scripts replace, delay or withhold answers, and switches make the
-// services answer with broken JSON, forms or feeds.
+// services answer with broken JSON, forms or feeds. Other services of the same host (the
+// gateways) join the same port through addRoute. An HttpGate stands in front of the server.
+//
+// Hero posts ("setHero" on both services): a site that has a ticket (Site::ticket) changes only
+// for a post that carries it (form or query variable "ticket"); new sites are bounded, per client
+// address and in all (ServiceHandlers.h).
 class WebServices : public QObject {
     Q_OBJECT
 
@@ -32,6 +43,16 @@ public:
     static inline const QString ROOM_CREATION_PATH = QStringLiteral("/FacebookApplicationService.axd");
 
     enum class Malformed { Json, Form, Feed };
+
+    // A service that shares this front: the requests whose decoded path it claims reach it with
+    // their socket (and are not in this log); maxBodyBytes bounds their bodies.
+    struct Route {
+        std::function<bool(const QString& path)> claims;
+        std::function<void(const QHttpServerRequest& request, QTcpSocket* socket)> handle;
+        std::function<qint64()> maxBodyBytes = [] { return qint64(RequestLog::MAX_BODY); };
+    };
+    void addRoute(Route route) { m_routes.push_back(std::move(route)); }
+    HttpGate* gate() const { return m_gate; }
 
     explicit WebServices(QObject* parent = nullptr);
     ~WebServices() override;
@@ -82,7 +103,11 @@ private:
     std::optional<HttpAnswer> serveDataFile(const QString& path) const;
     void deliver(std::uint64_t id);
 
+    qint64 bodyLimit(const QByteArray& target) const;
+
     std::unique_ptr<HttpFront> m_front;
+    QPointer<HttpGate> m_gate;
+    std::vector<Route> m_routes;
     SiteDirectory m_directory;
     RequestLog m_log;
     ReplyScripts m_scripts;

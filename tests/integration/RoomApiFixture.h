@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Printers.h"
+
 #include "standin/media/testing/MediaStandin.h"
 
 #include "platform/core/UncaughtErrors.h"
@@ -8,10 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace integration {
 

@@ -5,6 +5,11 @@
 #include <QGuiApplication>
 #endif
 
+namespace {
+// ctest's SKIP_RETURN_CODE for our tests (cmake/Halvex.cmake).
+constexpr int kSomeSkipped = 77;
+} // namespace
+
 // One Qt application object for the whole test executable, so tests can run the event loop.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,5 +20,9 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A skipped test did not test anything: say so to ctest rather than pass.
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return kSomeSkipped;
+    return result;
 }

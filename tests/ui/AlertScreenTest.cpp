@@ -1,5 +1,8 @@
 #include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
+
+#include "support/Wait.h"
+
 #include "foundation/util/AlertDialog.h"
 #include "foundation/util/PlatformUtils.h"
 #include "foundation/utils/ViewUtils.h"
@@ -7,12 +10,15 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QHash>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using foundation::util::Alert;
@@ -34,6 +40,36 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 QString accessibleName(QQuickItem* item) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
     return iface ? iface->text(QAccessible::Name) : QString("(none)");
+}
+
+// Pixels of `item`'s area in the grabbed window that clearly differ from the area's commonest colour
+// (the dialog or button background under it): zero when its text is not drawn, or drawn in the
+// background's colour.
+int inkPixels(const QImage& image, QQuickItem* item) {
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect area = QRect(QPoint(int(scene.left() * dpr), int(scene.top() * dpr)),
+                             QSize(int(scene.width() * dpr), int(scene.height() * dpr)))
+                           .intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    int ink = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (distance(it.key(), background) > 96)
+            ink += it.value();
+    return ink;
 }
 
 QString outputPath(const QString& file) {
@@ -83,11 +119,19 @@ protected:
         return popup->property("contentItem").value<QQuickItem*>()->parentItem();
     }
 
-    void grab(const QString& file) {
-        QTest::qWait(50); // one more frame after the fade
-        const QImage image = window->grabWindow();
+    // Saves the window to the test output and probes the named texts of `box` on it: each one
+    // shows (a few dozen pixels of glyphs stand out from what is under them).
+    void grab(const QString& file, QQuickItem* box, const QStringList& texts) {
+        testsupport::runFor(50); // one more frame after the fade
+        const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(outputPath(file)));
+        for (const QString& name : texts) {
+            QQuickItem* item = findItem(box, name);
+            ASSERT_NE(item, nullptr) << name.toStdString();
+            EXPECT_GT(inkPixels(image, item), 30)
+                << name.toStdString() << " is not visible in " << file.toStdString();
+        }
     }
 
     void click(QQuickItem* item) {
@@ -107,6 +151,10 @@ struct StyleCase {
     int width, height;
     double boxWidth, textWidth;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AlertStyleTest : public AlertScreenTest, public ::testing::WithParamInterface<StyleCase> {};
 
@@ -154,7 +202,8 @@ TEST_P(AlertStyleTest, TwoButtonAlertRendersAndReportsThePressedButton) {
     for (QQuickItem* control : {ok, cancel, title, message})
         EXPECT_EQ(accessibleName(control), control->property("text").toString());
 
-    grab(QString("alert_%1_%2x%3.png").arg(c.name).arg(c.width).arg(c.height));
+    grab(QString("alert_%1_%2x%3.png").arg(c.name).arg(c.width).arg(c.height), box,
+         {"title", "message", "okButton", "cancelButton"});
 
     click(cancel);
     EXPECT_EQ(details, std::vector<quint32>{Alert::NO});
@@ -181,7 +230,8 @@ TEST_P(AlertStyleTest, OneButtonAlertTakesTheFullWidth) {
         EXPECT_DOUBLE_EQ(ok->width(), box->width());
     }
 
-    grab(QString("alert_%1_one_button_%2x%3.png").arg(c.name).arg(c.width).arg(c.height));
+    grab(QString("alert_%1_one_button_%2x%3.png").arg(c.name).arg(c.width).arg(c.height), box,
+         {"title", "message", "okButton"});
     click(ok);
     EXPECT_EQ(detail, Alert::OK);
 }
@@ -196,7 +246,7 @@ TEST_F(AlertScreenTest, TextFromOutsideIsShownAsPlainText) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(findItem(box, "message")->property("text").toString(), "<b>bold</b> <img src='x'> & more");
     EXPECT_EQ(findItem(box, "title")->property("textFormat").toInt(), Qt::PlainText);
-    grab("alert_markup_as_text.png");
+    grab("alert_markup_as_text.png", box, {"title", "message"});
 }
 
 TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
@@ -205,10 +255,10 @@ TEST_F(AlertScreenTest, TheDialogIsCentredAgainAfterAResize) {
     QQuickItem* box = waitOpened();
     ASSERT_NE(box, nullptr);
     window->resize(640, 360);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_DOUBLE_EQ(box->width(), 255); // the width stays as it was made
     EXPECT_NEAR(box->mapToScene(QPointF(0, 0)).x(), (640 - 255) / 2.0, 1);
-    grab("alert_ios_rotated_640x360.png");
+    grab("alert_ios_rotated_640x360.png", box, {"title", "message"});
 }
 
 TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
@@ -218,7 +268,7 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
             "Room created", "Your room is ready. Share its address with your guests.");
         QQuickItem* box = waitOpened();
         ASSERT_NE(box, nullptr);
-        QTest::qWait(20);
+        testsupport::runFor(20);
         EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Room created");
         EXPECT_EQ(findItem(box, "okButton")->property("text").toString(), "OK");
         if (w >= 416) {
@@ -226,7 +276,7 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
         }
         const QPointF topLeft = box->mapToScene(QPointF(0, 0));
         EXPECT_NEAR(topLeft.x(), (w - box->width()) / 2, 1);
-        grab(QString("message_popup_%1x%2.png").arg(w).arg(h));
+        grab(QString("message_popup_%1x%2.png").arg(w).arg(h), box, {"title", "message", "okButton"});
 
         QObject* popup = presenter->lastPopup();
         QSignalSpy closed(popup, SIGNAL(closed()));

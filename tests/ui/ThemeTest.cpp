@@ -5,6 +5,7 @@
 #include "foundation/utils/ViewUtils.h"
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
+#include "support/Wait.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -81,11 +82,11 @@ TEST_F(ThemeTest, DialogsReadTheThemeWithoutWarnings) {
         Alert::resetForTests();
         QObject* before = presenter->lastPopup();
         Alert::show(QStringLiteral("A message"), QStringLiteral("A title"), Alert::OK | Alert::CANCEL);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->lastPopup() != before; }, 2000));
-        QTest::qWait(50);
+        ASSERT_TRUE(testsupport::waitFor([&] { return presenter->lastPopup() != before; }, 2000));
+        testsupport::runFor(50);
     }
     foundation::utils::ViewUtils::displayMessage(QStringLiteral("Title"), QStringLiteral("Message"));
-    QTest::qWait(100);
+    testsupport::runFor(100);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -29,3 +29,4 @@ HALVEX_CATEGORY(lcShell, "halvex.ui.shell")
 HALVEX_CATEGORY(lcKit, "halvex.ui.kit")
 
 HALVEX_CATEGORY(lcStandin, "halvex.standin")
+HALVEX_CATEGORY(lcStandinHttp, "halvex.standin.http")

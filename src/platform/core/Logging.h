@@ -40,3 +40,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcKit)   // halvex.ui.kit
 
 // the stand-in services
 Q_DECLARE_LOGGING_CATEGORY(lcStandin) // halvex.standin
+Q_DECLARE_LOGGING_CATEGORY(
+    lcStandinHttp) // halvex.standin.http: the HTTP gate refusing or timing out requests

@@ -4,7 +4,6 @@ namespace platform::media {
 
 void DecoderWorker::decodeVideo(const QByteArray& body, quint32 timestamp, quint64 generation) {
     auto r = m_video.decode(body, timestamp);
-    --pendingVideo;
     reportCodecs(generation);
     for (const auto& p : r.pictures)
         emit pictureReady(p.frame, p.timestamp, p.decodedSize, generation);
@@ -12,16 +11,18 @@ void DecoderWorker::decodeVideo(const QByteArray& body, quint32 timestamp, quint
         emit videoDropped(r.dropped, generation);
     if (!r.error.isEmpty())
         emit failed(r.error, generation);
+    // Counted done once its results are on their way, so an empty queue means every result is sent.
+    --pendingVideo;
 }
 
 void DecoderWorker::decodeAudio(const QByteArray& body, quint32 timestamp, quint64 generation) {
     auto r = m_audio.decode(body, timestamp);
-    --pendingAudio;
     reportCodecs(generation);
     if (!r.pcm.isEmpty() || r.sourceSamples)
         emit soundReady(r.pcm, r.sourceSamples, generation);
     if (!r.error.isEmpty())
         emit failed(r.error, generation);
+    --pendingAudio;
 }
 
 void DecoderWorker::reset() {

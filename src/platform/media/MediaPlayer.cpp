@@ -39,9 +39,17 @@ MediaPlayer::MediaPlayer(QObject* parent)
 }
 
 MediaPlayer::~MediaPlayer() {
+    // Closing the sound device may run events (the PulseAudio backend waits inside a local event
+    // loop): nothing may release packets to the worker or the output from here on, and results
+    // still queued for this player are stale.
+    m_buffer.clear();
+    m_stallTimer.stop();
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
+    m_worker = nullptr;
+    ++m_generation;
+    m_audio.reset();
 }
 
 int MediaPlayer::pendingPackets() const {
@@ -49,6 +57,8 @@ int MediaPlayer::pendingPackets() const {
 }
 
 void MediaPlayer::push(const MediaPacket& packet) {
+    if (!m_worker)
+        return; // going: see the destructor
     m_lastArrival = Clock::instance().elapsed();
     if (m_stalled)
         writeProperty(this, m_stalled, false, "stalled", &MediaPlayer::stalledChanged);

@@ -42,7 +42,8 @@ class MediaPlayer : public QObject, public Observable {
     Q_PROPERTY(qint64 droppedFrames READ droppedFrames NOTIFY statisticsChanged)
     Q_PROPERTY(qint64 decodedAudioSamples READ decodedAudioSamples NOTIFY statisticsChanged)
 public:
-    // Packets handed to the decoder and not yet decoded. Beyond this the decoder is behind: video
+    // Packets handed to the decoder whose results have not been sent back yet (once it is 0, every
+    // result is queued on the player's thread). Beyond this the decoder is behind: video
     // skips to the next key frame and audio packets are dropped, instead of queueing without bound.
     static constexpr int kMaxPendingVideo = 8;
     static constexpr int kMaxPendingAudio = 64;

@@ -103,8 +103,14 @@ void MediaPublisher::disconnectMicrophone() {
         return;
     disconnect(m_microphone.get(), nullptr, this, nullptr);
     m_microphone->removeConsumer(this);
-    if (m_publishing)
+    if (m_publishing) {
+        ++m_worker->pendingAudio;
         QMetaObject::invokeMethod(m_worker, [w = m_worker, run = m_run] { w->flushAudio(run); });
+    }
+}
+
+int MediaPublisher::pendingPackets() const {
+    return m_worker->pendingVideo.load() + m_worker->pendingAudio.load();
 }
 
 quint32 MediaPublisher::timestampOf(qint64 captureTimeMs) const {
@@ -144,8 +150,10 @@ void MediaPublisher::onSamples(const QByteArray& pcm, int sampleRate, qint64 cap
 }
 
 void MediaPublisher::onMicrophoneActive() {
-    if (m_publishing && m_microphone && !m_microphone->isActive())
+    if (m_publishing && m_microphone && !m_microphone->isActive()) {
+        ++m_worker->pendingAudio;
         QMetaObject::invokeMethod(m_worker, [w = m_worker, run = m_run] { w->flushAudio(run); });
+    }
 }
 
 void MediaPublisher::onPacket(const MediaPacket& packet, quint64 run) {

@@ -58,6 +58,8 @@ public:
     qint64 videoPacketsSent() const { return m_videoSent; }
     qint64 audioPacketsSent() const { return m_audioSent; }
     qint64 droppedFrames() const { return m_dropped; }
+    // Pictures and sound handed to the encoder whose packets have not been sent back yet.
+    int pendingPackets() const;
 
 signals:
     void packetReady(platform::media::MediaPacket::Kind kind, const QByteArray& body, quint32 timestamp);

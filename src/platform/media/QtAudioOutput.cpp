@@ -29,7 +29,11 @@ QtAudioOutput::QtAudioOutput(const QAudioDevice& device, const QAudioFormat& for
 }
 
 QtAudioOutput::~QtAudioOutput() {
+    // Stopping and destroying the sink may run events: nothing writes to it from here on.
+    m_io = nullptr;
+    m_topUp.stop();
     m_sink->stop();
+    m_sink.reset();
 }
 
 qint64 QtAudioOutput::write(const QByteArray& pcm) {
@@ -51,6 +55,8 @@ qint64 QtAudioOutput::write(const QByteArray& pcm) {
 }
 
 void QtAudioOutput::pump() {
+    if (!m_io)
+        return;
     const qint64 frame = std::max(1, m_format.bytesPerFrame());
     const qint64 room = m_sink->bytesFree();
     const qint64 take = std::min<qint64>(m_queue.size(), room - room % frame);

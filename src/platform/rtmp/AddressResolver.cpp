@@ -3,19 +3,23 @@
 namespace platform::rtmp {
 
 namespace {
-AddressResolver::Function& current() {
+AddressResolver::Function& installed() {
     static AddressResolver::Function f;
     return f;
 }
 } // namespace
 
 AddressResolver::Endpoint AddressResolver::resolve(const QString& host, quint16 port) {
-    const auto& f = current();
+    const auto& f = installed();
     return f ? f(host, port) : Endpoint{host, port};
 }
 
 void AddressResolver::set(Function f) {
-    current() = std::move(f);
+    installed() = std::move(f);
+}
+
+AddressResolver::Function AddressResolver::current() {
+    return installed();
 }
 
 } // namespace platform::rtmp

@@ -19,14 +19,23 @@ public:
     static Endpoint resolve(const QString& host, quint16 port);
     // Installs a mapping; an empty function restores the identity.
     static void set(Function f);
+    // The mapping installed now (empty: the identity).
+    static Function current();
 
-    // Installs a mapping for the lifetime of the object (tests).
+    // Installs a mapping for the lifetime of the object (tests); the one before comes back after.
+    // Scopes nest: a mapping may pass the addresses it does not know to `previous()`.
     class Scope {
     public:
-        explicit Scope(Function f) { set(std::move(f)); }
-        ~Scope() { set({}); }
+        explicit Scope(Function f) : m_previous(current()) { set(std::move(f)); }
+        ~Scope() { set(m_previous); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+        Endpoint previous(const QString& host, quint16 port) const {
+            return m_previous ? m_previous(host, port) : Endpoint{host, port};
+        }
+
+    private:
+        Function m_previous;
     };
 };
 

@@ -17,15 +17,6 @@ using platform::rtmp::AddressResolver;
 using platform::rtmp::ConnectDecision;
 using platform::rtmp::ServerClient;
 
-// Runs the event loop until `done` holds or the limit passes.
-bool waitFor(const std::function<bool()>& done, int limitMs) {
-    return QTest::qWaitFor(done, limitMs);
-}
-
-void runFor(int ms) {
-    QTest::qWait(ms);
-}
-
 ToolRun runTool(const QString& program, const QStringList& args, int limitMs) {
     ToolRun run;
     QProcess p;

@@ -2,6 +2,8 @@
 
 #include "RoomClient.h"
 
+#include "support/Wait.h"
+
 #include "standin/media/MediaServer.h"
 
 #include "platform/rtmp/AddressResolver.h"
@@ -15,10 +17,9 @@
 
 namespace standin::media::testing {
 
-// Runs the event loop until `done` holds or `limitMs` of real time pass (the sockets are real).
-bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
-// Runs the event loop for `ms` of real time, to see that something does not happen.
-void runFor(int ms);
+// The tests' own waiting (tests/support): the event loop runs until a condition holds, or for a time.
+using testsupport::runFor;
+using testsupport::waitFor;
 
 // A program run to its end while the event loop goes on (the server it talks to is in this
 // process): its exit code (-1 when it could not run or was stopped at the limit) and output.

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 
 namespace standin::web::testing {
@@ -18,19 +19,32 @@ const QString OVERRIDE_LOCALE = QStringLiteral("x_standin");
 const QString ROOM_BUNDLE = QStringLiteral("Room");
 } // namespace
 
-// Runs the event loop until `done` holds or the limit passes.
-bool waitFor(const std::function<bool()>& done, int limitMs) {
-    return QTest::qWaitFor(done, limitMs);
+QString WebStandin::webHost() {
+    return QUrl(QString::fromUtf8(HALVEX_WEB_HOST)).host();
 }
 
-void runFor(int ms) {
-    QTest::qWait(ms);
+quint16 WebStandin::webHostPort() {
+    return quint16(QUrl(QString::fromUtf8(HALVEX_WEB_HOST)).port(80));
 }
 
 WebStandin::WebStandin(Options options) {
     if (options.demo)
         fillDemo(m_services.directory());
+    m_gateways.serveOn(m_services);
+    m_gateways.addRoom(UPLOAD_ROOM, UPLOAD_TICKET);
     m_services.listen(QHostAddress::LocalHost, 0);
+    if (options.mapWebHost) {
+        using platform::rtmp::AddressResolver;
+        const bool port80Taken =
+            AddressResolver::resolve(webHost(), 80) != AddressResolver::Endpoint{webHost(), 80};
+        const quint16 own = m_services.port();
+        m_resolver = std::make_unique<AddressResolver::Scope>(
+            [this, own, port80Taken](const QString& host, quint16 port) {
+                if (host == webHost() && (port == webHostPort() || (port == 80 && !port80Taken)))
+                    return AddressResolver::Endpoint{QStringLiteral("127.0.0.1"), own};
+                return m_resolver->previous(host, port);
+            });
+    }
     if (options.pointRoomBundle) {
         auto& resources = platform::ResourceManager::instance();
         m_savedChain = resources.localeChain();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "support/Wait.h"
+
+#include "standin/gateways/GatewayServices.h"
 #include "standin/web/WebServices.h"
+
+#include "platform/rtmp/AddressResolver.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -9,13 +14,13 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace standin::web::testing {
 
-// Runs the event loop until `done` holds or `limitMs` of real time pass (the sockets are real).
-bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
-// Runs the event loop for `ms` of real time, to see that something does not happen.
-void runFor(int ms);
+// The tests' own waiting (tests/support): the event loop runs until a condition holds, or for a time.
+using testsupport::runFor;
+using testsupport::waitFor;
 
 struct HttpResult {
     bool finished = false;
@@ -25,14 +30,23 @@ struct HttpResult {
     QByteArray body;
 };
 
-// The web services on a free loopback port, with the "Room" bundle's addresses pointed at them
-// for its lifetime, so the app's clients made during a test talk to this stand-in.
+// The web services on a free loopback port, with the gateways and the upload on the same port,
+// as the hosted service's one web host. For its lifetime the "Room" bundle's addresses point at
+// it, and the address resolver leads the build's web host (HALVEX_WEB_HOST) to it, so the app's
+// clients made during a test, with the client settings' default addresses, talk to this stand-in.
+// Port 80 of the web host (ManageAssetsGatewayUrl names it) leads here too, unless an earlier
+// mapping (the media stand-in's RTMPT port 80 on the same host) already claims it: the resolver
+// knows no schemes.
 class WebStandin {
 public:
     struct Options {
         bool demo = false;
         bool pointRoomBundle = true;
+        bool mapWebHost = true;
     };
+    // The room whose uploads the gateways take, and its ticket.
+    static inline const QString UPLOAD_ROOM = QStringLiteral("lobby");
+    static inline const QString UPLOAD_TICKET = QStringLiteral("lobby");
 
     WebStandin() : WebStandin(Options{}) {}
     explicit WebStandin(Options options);
@@ -41,6 +55,10 @@ public:
     WebStandin& operator=(const WebStandin&) = delete;
 
     WebServices& services() { return m_services; }
+    gateways::GatewayServices& gateways() { return m_gateways; }
+    // The build's web host ("127.0.0.1:18080") and its port, as the client settings name them.
+    static QString webHost();
+    static quint16 webHostPort();
     SiteDirectory& directory() { return m_services.directory(); }
     const RequestLog& requests() const { return m_services.requests(); }
 
@@ -66,6 +84,8 @@ private:
     HttpResult finish(QNetworkReply* reply, int limitMs);
 
     WebServices m_services;
+    gateways::GatewayServices m_gateways;
+    std::unique_ptr<platform::rtmp::AddressResolver::Scope> m_resolver;
     QNetworkAccessManager m_network;
     bool m_pointed = false;
     QStringList m_savedChain;

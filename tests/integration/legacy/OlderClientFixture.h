@@ -12,6 +12,7 @@
 #include "services/ErrorServices.h"
 #include "services/boundary/ServerAPI.h"
 #include "services/events/LoginEvent.h"
+#include "support/Wait.h"
 
 namespace legacytest {
 
@@ -81,7 +82,7 @@ protected:
     }
 
     bool waitFor(const QString& loginEvent, qsizetype count = 1) {
-        return standin::legacy::testing::waitUntil([&] { return loginEvents.count(loginEvent) >= count; });
+        return testsupport::waitFor([&] { return loginEvents.count(loginEvent) >= count; });
     }
     bool loggedIn(const QString& screenName = QStringLiteral("ann"), int role = 1) {
         api->Login(kBase, QStringLiteral("Lobby"), screenName, role);

@@ -5,15 +5,15 @@
 #include "services/boundary/ClientInterfaceInfo.h"
 #include "services/events/BandwidthEvent.h"
 #include "services/events/TimerEvent.h"
+#include "support/Wait.h"
 
 using namespace legacytest;
 using services::boundary::ServerAPI;
 using services::events::LoginEvent;
-using standin::legacy::testing::waitUntil;
 
 TEST_F(OlderClientTest, LoginSendsTheLoginObjectThenJoinsTheSixObjectsThenAsksForTheRoom) {
     ASSERT_TRUE(loggedIn("ann", 3));
-    ASSERT_TRUE(waitUntil([&] { return recorder.log.contains("call updateSpeakers"); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.log.contains("call updateSpeakers"); }));
     EXPECT_EQ(recorder.log, (QStringList{"connect Classic/lobby", "use timer_so", "use users_so",
                                          "use poll_so", "use cursor_so", "use recording_so", "use drawing_so",
                                          "call updateRoom", "call updateSpeakers"}));
@@ -32,7 +32,7 @@ TEST_F(OlderClientTest, LoginSendsTheLoginObjectThenJoinsTheSixObjectsThenAsksFo
     EXPECT_TRUE(session.isLoggedIn);
     EXPECT_EQ(session.roomName, "lobby");
     ASSERT_NE(api->timer_so(), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return api->timer_so()->isConnected(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return api->timer_so()->isConnected(); }));
 }
 
 TEST_F(OlderClientTest, TimerSyncAndTheBandwidthCheck) {
@@ -44,7 +44,7 @@ TEST_F(OlderClientTest, TimerSyncAndTheBandwidthCheck) {
                               timers.append({t.SpeakerName, t.SecondsLeft});
                           });
     api->AddToSpeakersQueue("ann"); // the first in the queue speaks: the room's timer starts
-    ASSERT_TRUE(waitUntil([&] { return !timers.isEmpty() && timers.last().first == "ann"; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !timers.isEmpty() && timers.last().first == "ann"; }));
     EXPECT_EQ(timers.last().second, standin::legacy::LegacyRoom::kDefaultSpeakerSeconds);
 
     // The server's probes are answered 1, then 2.
@@ -53,7 +53,7 @@ TEST_F(OlderClientTest, TimerSyncAndTheBandwidthCheck) {
         serverSide()->call("onBWCheck",
                            rtmp::ServerClient::Responder{[&](const Value& v) { answers.append(v); }, {}},
                            {Value::null()});
-    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (QList<Value>{1.0, 2.0}));
 
     // A whole check ends in "done" with the stream name asked about.
@@ -66,7 +66,7 @@ TEST_F(OlderClientTest, TimerSyncAndTheBandwidthCheck) {
                                           bandwidth = b.Bandwidth;
                                       });
     api->CheckBandwidth("speakers");
-    ASSERT_TRUE(waitUntil([&] { return !stream.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !stream.isEmpty(); }));
     EXPECT_EQ(stream, "speakers");
     EXPECT_GE(bandwidth, 0);
 }
@@ -78,13 +78,13 @@ TEST_F(OlderClientTest, AudioAndHandFlagsAreInvertedInTheCallersObject) {
     api->RaiseUsersHand(user);
     EXPECT_EQ(user.get("audioWorking"), Value(false));
     EXPECT_EQ(user.get("handRaised"), Value(true));
-    ASSERT_TRUE(waitUntil([&] { return recorder.log.contains("call raiseHand"); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.log.contains("call raiseHand"); }));
     EXPECT_FALSE(room()->member("ann")->audioWorking);
     EXPECT_TRUE(room()->member("ann")->handRaised);
 
     api->AddToSpeakersQueue("ann");
     api->RemoveFromSpeakersQueue("ann");
-    ASSERT_TRUE(waitUntil([&] { return recorder.calls.size() >= 6; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.calls.size() >= 6; }));
     EXPECT_EQ(recorder.calls[4], (std::pair<QString, QList<Value>>{"speakerFromClient", {"ann", "add"}}));
     EXPECT_EQ(recorder.calls[5], (std::pair<QString, QList<Value>>{"speakerFromClient", {"ann", "remove"}}));
 }
@@ -97,7 +97,7 @@ TEST_F(OlderClientTest, ClosureLogsInAgainAfterAWaitWithTheSameObject) {
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED));
     EXPECT_TRUE(api->reloginPending());
     clock.advance(ServerAPI::kFirstReloginWaitMs - 1);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(connects(), 1);
     clock.advance(1);
     ASSERT_TRUE(waitFor(LoginEvent::LOGIN_SUCCESS, 2));
@@ -114,7 +114,7 @@ TEST_F(OlderClientTest, ClosureLogsInAgainAfterAWaitWithTheSameObject) {
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED, 2));
     EXPECT_FALSE(api->reloginPending());
     clock.advance(60'000);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(connects(), 2);
 }
 
@@ -124,11 +124,11 @@ TEST_F(OlderClientTest, RepeatedClosuresWaitLongerEachTimeAndStop) {
     int wait = ServerAPI::kFirstReloginWaitMs;
     for (int attempt = 1; attempt <= ServerAPI::kMaxRelogins; ++attempt, wait *= 2) {
         SCOPED_TRACE(attempt);
-        ASSERT_TRUE(waitUntil([&] { return serverSide() != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return serverSide() != nullptr; }));
         serverSide()->disconnect();
         ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED, attempt));
         clock.advance(wait - 1);
-        QTest::qWait(20);
+        testsupport::runFor(20);
         EXPECT_EQ(connects(), attempt);
         clock.advance(1);
         ASSERT_TRUE(waitFor(LoginEvent::LOGIN_SUCCESS, attempt + 1));
@@ -137,7 +137,7 @@ TEST_F(OlderClientTest, RepeatedClosuresWaitLongerEachTimeAndStop) {
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED, ServerAPI::kMaxRelogins + 1));
     EXPECT_FALSE(api->reloginPending());
     clock.advance(10 * 60'000);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(connects(), ServerAPI::kMaxRelogins + 1);
 }
 
@@ -166,7 +166,7 @@ TEST_F(OlderClientTest, NoNewLoginAfterAnEjection) {
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED));
     EXPECT_FALSE(api->reloginPending());
     clock.advance(60'000);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(recorder.log.filter("connect Classic/lobby").size(), 2); // ann's and the moderator's
 }
 
@@ -174,7 +174,7 @@ TEST_F(OlderClientTest, RefusedLoginFailsAndNothingRetries) {
     api->LoginWithTicket(kBase, "lobby", "no-such-ticket");
     ASSERT_TRUE(waitFor(LoginEvent::LOGIN_FAIL));
     clock.advance(60'000);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(connects(), 1);
     EXPECT_FALSE(loginEvents.contains(LoginEvent::CONNECTION_CLOSED));
 }

@@ -8,13 +8,13 @@
 #include "services/Logger.h"
 #include "services/Session.h"
 #include "services/SpeakerServices.h"
+#include "support/Wait.h"
 
 #include <QTemporaryDir>
 
 using namespace legacytest;
 using services::SpeakerServices;
 using services::events::LoginEvent;
-using standin::legacy::testing::waitUntil;
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(SessionOlderClientTest, LoggedInThroughTheSessionItPlaysAndFollowsTheRedi
                           [&](platform::Event& e) { events.append(e.type); });
 
     api->Login("rtmp://legacy.test/Classic/", "Lobby", "ann", 1);
-    ASSERT_TRUE(waitUntil([&] { return events.contains(LoginEvent::LOGIN_SUCCESS); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return events.contains(LoginEvent::LOGIN_SUCCESS); }));
     EXPECT_TRUE(session->IsLoggedIn());
     EXPECT_EQ(session->RoomName(), "lobby");
     EXPECT_EQ(session->User().value("screenName"), "ann");
@@ -82,9 +82,9 @@ TEST_F(SessionOlderClientTest, LoggedInThroughTheSessionItPlaysAndFollowsTheRedi
     ASSERT_TRUE(mod.login("lobby",
                           {Value::object({{"ticket", "T-mod"}}), standin::legacy::testing::interfaceInfo()}));
     mod.nc.call("closeSession", {}, {});
-    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{"https://example.org/lobby"});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         clock.advance(1);
         return events.contains(LoginEvent::CONNECTION_CLOSED);
     }));

@@ -5,11 +5,11 @@
 #include "platform/runtime/Runtime.h"
 #include "services/BLLServices.h"
 #include "services/SpeakerServices.h"
+#include "support/Wait.h"
 
 using namespace legacytest;
 using services::SpeakerServices;
 using services::events::LoginEvent;
-using standin::legacy::testing::waitUntil;
 
 TEST_F(OlderClientTest, SpeakingPublishesTheSpeakersStreamAndPlaysItAgainAfter) {
     SpeakerServices speaker;
@@ -22,15 +22,15 @@ TEST_F(OlderClientTest, SpeakingPublishesTheSpeakersStreamAndPlaysItAgainAfter) 
 
     // Only the room's current speaker may publish.
     api->AddToSpeakersQueue("ann");
-    ASSERT_TRUE(waitUntil([&] { return room()->currentSpeaker() == "ann"; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room()->currentSpeaker() == "ann"; }));
     speaker.StartSpeaking();
     EXPECT_EQ(speaker.CurrentState(), SpeakerServices::PUBLISH_STARTING);
-    ASSERT_TRUE(waitUntil([&] { return speaker.CurrentState() == SpeakerServices::PUBLISHING; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return speaker.CurrentState() == SpeakerServices::PUBLISHING; }));
     EXPECT_EQ(events, QStringList{SpeakerServices::VIDEO_BROADCAST_START});
 
     speaker.StopSpeaking();
     EXPECT_EQ(speaker.CurrentState(), SpeakerServices::PUBLISH_STOPPING);
-    ASSERT_TRUE(waitUntil([&] { return speaker.CurrentState() == SpeakerServices::PLAYING; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return speaker.CurrentState() == SpeakerServices::PLAYING; }));
 
     api->CloseConnection();
     clock.advance(1); // the closure's report comes from the event loop
@@ -50,13 +50,13 @@ TEST_F(OlderClientTest, RedirectToLobbyClosesTheConnectionAndOpensTheExitAddress
     standin::legacy::testing::OldClient mod("mod.test");
     ASSERT_TRUE(moderatorJoins(mod));
     mod.nc.call("closeSession", {}, {}); // "close", then "redirectToLobby" to everyone
-    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{"https://example.org/lobby"});
     EXPECT_FALSE(api->reconnectOnConnectionLoss());
     clock.advance(1);
     ASSERT_TRUE(waitFor(LoginEvent::CONNECTION_CLOSED));
     clock.advance(60'000);
-    QTest::qWait(50);
+    testsupport::runFor(50);
     EXPECT_EQ(connects(), 2);
     platform::Runtime::instance().setUrlOpener({});
 }

@@ -10,6 +10,15 @@ Member::Member(const QString& memberName, platform::media::MediaDevices& devices
     api->setConnString(MediaStandin::roomAppUrl());
     api->PublishingSvcs()->setMic(devices.defaultMicrophone());
     api->PublishingSvcs()->setCam(devices.defaultCamera());
+    // The device lists the member reports are those of the devices it attached, whatever devices
+    // the machine has (a sound server's null source, for one).
+    api->PublishingSvcs()->setMicrophoneLister([&devices] {
+        return roomapi::PublishingServices::DeviceNames{devices.microphoneNames(),
+                                                        devices.defaultMicrophoneName()};
+    });
+    api->PublishingSvcs()->setCameraLister([&devices] {
+        return roomapi::PublishingServices::DeviceNames{devices.cameraNames(), devices.defaultCameraName()};
+    });
     platform::uncaughtErrorEvents().addEventListener(
         platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
             auto& u = static_cast<platform::UncaughtErrorEvent&>(e);

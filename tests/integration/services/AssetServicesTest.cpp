@@ -25,6 +25,7 @@ class AssetServicesTest : public ServicesGatewayTest {
 protected:
     void SetUp() override {
         ServicesGatewayTest::SetUp();
+        gateways.addRoom(kRoom, kRoom); // the app names its room by name in the upload's ticket
         Logger::Initialize(settings);
         session.set_Settings(settings);
         session.setAPI(api);

@@ -6,6 +6,7 @@
 #include "standin/gateways/GatewayServices.h"
 
 #include "platform/core/TestClock.h"
+#include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ protected:
         return gateways.calls().matching(operation).size();
     }
     // Lets the event loop run a while, for checks that something does not happen.
-    static void settle(int ms = 100) { QTest::qWait(ms); }
+    static void settle(int ms = 100) { testsupport::runFor(ms); }
 
     platform::TestClock clock;
     platform::TestClock::Scope scope{clock};

@@ -190,7 +190,8 @@ TEST_F(SessionTest, SessionsOnOneDeviceShareOneIdentifierThatOutlivesTheProcess)
     env.insert(QStringLiteral("HALVEX_SESSION_ID_CHILD_STORE"), storeDir.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SessionIdentifierChild.*")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=SessionIdentifierChild.*")});
     ASSERT_TRUE(child.waitForFinished(30'000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const auto match = QRegularExpression(QStringLiteral("SESSIONID=(\\S+)")).match(out);
@@ -216,8 +217,8 @@ TEST_F(SessionTest, TheAssetsAndResourcesGatewaysSeeNoRequestDuringAWholeRoomEnt
     EXPECT_TRUE(gateways.uploads().isEmpty());
 }
 
-// Run only as the child of the test above.
-TEST(SessionIdentifierChild, PrintsTheStoredIdentifier) {
+// Run only as the child of the test above (disabled, so a normal run neither runs nor skips it).
+TEST(SessionIdentifierChild, DISABLED_PrintsTheStoredIdentifier) {
     const QString dir = qEnvironmentVariable("HALVEX_SESSION_ID_CHILD_STORE");
     if (dir.isEmpty())
         GTEST_SKIP() << "run by SessionsOnOneDeviceShareOneIdentifierThatOutlivesTheProcess";

@@ -5,6 +5,7 @@
 #include "platform/amf/Amf0Writer.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "support/Peers.h"
 
 #include <gtest/gtest.h>
 
@@ -128,10 +129,10 @@ std::map<QString, Case> amf0Cases() {
 class Peer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
-            GTEST_SKIP() << "node is not installed";
-        if (!QFileInfo::exists(QStringLiteral(HALVEX_NPM_MODULES "/bytearray-node/package.json")))
-            GTEST_SKIP() << "bytearray-node is not installed under " HALVEX_NPM_MODULES;
+        HALVEX_REQUIRE_PEER(!QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty(), "node");
+        HALVEX_REQUIRE_PEER(
+            QFileInfo::exists(QStringLiteral(HALVEX_NPM_MODULES "/bytearray-node/package.json")),
+            "bytearray-node (scripts/setup installs it under " HALVEX_NPM_MODULES ")");
     }
 
     static QJsonObject run(const QJsonObject& request) {

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include "platform/rtmp/flv/FlvFile.h"
+#include "support/Peers.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ public:
         }
     }
     bool finish(int ms) {
-        return waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, ms);
+        return waitFor([this] { return m_process.state() == QProcess::NotRunning; }, ms);
     }
     int exitCode() const {
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
@@ -122,8 +123,7 @@ FlvSummary summarize(const QString& path) {
 class InteropTest : public ServerTest {
 protected:
     void SetUp() override {
-        if (!have("ffmpeg"))
-            GTEST_SKIP() << "ffmpeg not installed";
+        HALVEX_REQUIRE_PEER(have("ffmpeg"), "ffmpeg");
         ServerTest::SetUp();
     }
     QString url(const QString& scheme, const QString& stream) const {
@@ -134,37 +134,36 @@ protected:
 } // namespace
 
 TEST_F(InteropTest, FfmpegPublishesAndFfmpegAndRtmpdumpPlayLive) {
+    HALVEX_REQUIRE_PEER(have("rtmpdump"), "rtmpdump");
     Peer publisher("ffmpeg", publishArgs(url("rtmp", "live1"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("live1"); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("live1"); }, 15000))
         << publisher.output().data();
     // Metadata from @setDataFrame and the AVC / AAC configurations are kept for players.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         const auto* live = server.streams().find("live1");
         return live && live->metadata && live->videoConfig && live->audioConfig;
     }));
     EXPECT_EQ(server.streams().find("live1")->metadata->handler, "onMetaData");
 
+    // Both players join the live stream at once: ffmpeg, and rtmpdump writing what it gets to a file.
     Peer player("ffmpeg", playArgs(url("rtmp", "live1"), 25));
-    std::unique_ptr<Peer> dumper;
     const QString out = folder.filePath("dump.flv");
-    if (have("rtmpdump"))
-        dumper = std::make_unique<Peer>("rtmpdump", QStringList{"-r", url("rtmp", "live1"), "-v", "-m", "15",
-                                                                "-B", "2", "--stop", "2", "-o", out});
+    Peer dumper("rtmpdump",
+                {"-r", url("rtmp", "live1"), "-v", "-m", "15", "-B", "2", "--stop", "2", "-o", out});
     ASSERT_TRUE(player.finish(20000)) << player.output().data();
     EXPECT_EQ(player.exitCode(), 0) << player.output().data();
     EXPECT_EQ(framesDecoded(player.output()), 25) << player.output().data();
 
-    if (dumper) {
-        ASSERT_TRUE(dumper->finish(20000)) << dumper->output().data();
-        EXPECT_TRUE(dumper->exitCode() == 0 || dumper->exitCode() == 2) << dumper->output().data();
-        const FlvSummary s = summarize(out);
-        EXPECT_TRUE(s.videoConfig);
-        EXPECT_TRUE(s.firstFrameIsKey); // a late joiner starts at a key frame
-        EXPECT_GE(s.videoFrames, 10) << dumper->output().data();
-    }
+    ASSERT_TRUE(dumper.finish(20000)) << dumper.output().data();
+    EXPECT_TRUE(dumper.exitCode() == 0 || dumper.exitCode() == 2) << dumper.output().data();
+    const FlvSummary s = summarize(out);
+    EXPECT_TRUE(s.videoConfig);
+    EXPECT_TRUE(s.firstFrameIsKey); // a late joiner starts at a key frame
+    EXPECT_GE(s.videoFrames, 10) << dumper.output().data();
+
     ASSERT_TRUE(publisher.finish(20000));
     EXPECT_EQ(publisher.exitCode(), 0) << publisher.output().data();
-    EXPECT_TRUE(waitUntil([&] { return !server.streams().isPublished("live1"); }));
+    EXPECT_TRUE(waitFor([&] { return !server.streams().isPublished("live1"); }));
     EXPECT_TRUE(app.log.contains("publish live1 live"));
     EXPECT_TRUE(app.log.contains("play live1"));
 }
@@ -201,8 +200,7 @@ TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
     EXPECT_EQ(player.exitCode(), 0) << player.output().data();
     EXPECT_GE(framesDecoded(player.output()), 74) << player.output().data();
 
-    if (!have("rtmpdump"))
-        return;
+    HALVEX_REQUIRE_PEER(have("rtmpdump"), "rtmpdump");
     const QString out = folder.filePath("from1.flv");
     Peer dumper("rtmpdump", {"-r", url("rtmp", "rec"), "-A", "1", "-m", "15", "-o", out});
     ASSERT_TRUE(dumper.finish(20000)) << dumper.output().data();
@@ -218,7 +216,7 @@ TEST_F(InteropTest, RecordedFileIsPlayedToTheEndAndFromAStartSecond) {
 
 TEST_F(InteropTest, FfmpegPublishesAndPlaysOverRtmpt) {
     Peer publisher("ffmpeg", publishArgs(url("rtmpt", "tun"), 8));
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("tun"); }, 15000))
+    ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("tun"); }, 15000))
         << publisher.output().data();
     EXPECT_TRUE(server.clients().value(0) && server.clients()[0]->isTunnelled());
     Peer player("ffmpeg", playArgs(url("rtmpt", "tun"), 25));

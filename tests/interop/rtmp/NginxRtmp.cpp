@@ -1,5 +1,7 @@
 #include "NginxRtmp.h"
 
+#include "support/Wait.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -84,7 +86,7 @@ bool NginxRtmp::start(QString* error) {
         return false;
     }
     // Ready once the port takes connections.
-    const bool up = QTest::qWaitFor(
+    const bool up = testsupport::waitFor(
         [&] {
             if (m_process->state() == QProcess::NotRunning)
                 return true;
@@ -114,5 +116,5 @@ QByteArray NginxRtmp::log() {
 }
 
 bool NginxRtmp::waitForLog(const QByteArray& text, int ms) {
-    return QTest::qWaitFor([&] { return log().contains(text); }, ms);
+    return testsupport::waitFor([&] { return log().contains(text); }, ms);
 }

@@ -1,10 +1,13 @@
-#include "Hex.h"
+#include "support/Hex.h"
 
 #include "platform/amf/Amf0Reader.h"
 #include "platform/amf/Amf0Writer.h"
 #include "platform/amf/DecodeError.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::hex;
+using testsupport::toHex;
 
 using namespace platform::amf;
 
@@ -49,11 +52,11 @@ TEST(Amf0, TestVectorsDecode) {
 TEST(Amf0, TestVectorsEncode) {
     for (const auto& v : vectors()) {
         SCOPED_TRACE(v.name);
-        EXPECT_EQ(spaced(Amf0Writer::encode(v.value)), spaced(hex(v.bytes)));
+        EXPECT_EQ(toHex(Amf0Writer::encode(v.value)), toHex(hex(v.bytes)));
     }
     Amf0Writer w;
     w.writeAmf3("a");
-    EXPECT_EQ(spaced(w.data()), spaced(hex("11 06 03 61")));
+    EXPECT_EQ(toHex(w.data()), toHex(hex("11 06 03 61")));
 }
 
 TEST(Amf0, KindsAmf0LacksAreConverted) {
@@ -66,8 +69,7 @@ TEST(Amf0, KindsAmf0LacksAreConverted) {
         {Value::date(0, -60), "0B 00 00 00 00 00 00 00 00 00 00"}, // time zone written as 0
     };
     for (const auto& [value, bytes] : cases)
-        EXPECT_EQ(spaced(Amf0Writer::encode(value)), spaced(hex(bytes)))
-            << value.toDebugString().toStdString();
+        EXPECT_EQ(toHex(Amf0Writer::encode(value)), toHex(hex(bytes))) << value.toDebugString().toStdString();
 }
 
 TEST(Amf0, DecodeDetails) {
@@ -131,8 +133,8 @@ TEST(Amf0, ReferencesInOneContext) {
     // The writer sends the same node as a reference only when asked to.
     const Value shared = Value::object({{"a", 1.0}});
     const Value twice = Value::array({shared, shared});
-    EXPECT_EQ(spaced(Amf0Writer::encode(twice, {.references = true})),
-              spaced(hex("0A 00 00 00 02 03 00 01 61 00 3F F0 00 00 00 00 00 00 00 00 09 07 00 01")));
+    EXPECT_EQ(toHex(Amf0Writer::encode(twice, {.references = true})),
+              toHex(hex("0A 00 00 00 02 03 00 01 61 00 3F F0 00 00 00 00 00 00 00 00 09 07 00 01")));
     EXPECT_EQ(Amf0Writer::encode(twice).size(), 5 + 2 * 16);
 }
 
@@ -142,8 +144,8 @@ TEST(Amf0, SelfReferenceIsWeakAndWritable) {
         const Value v = Amf0Reader::decode(hex("03 00 04 'self' 07 00 00 00 00 09"));
         ASSERT_TRUE(v["self"].isSameNode(v));
         EXPECT_THROW(Amf0Writer::encode(v), platform::ArgumentError);
-        EXPECT_EQ(spaced(Amf0Writer::encode(v, {.references = true})),
-                  spaced(hex("03 00 04 'self' 07 00 00 00 00 09")));
+        EXPECT_EQ(toHex(Amf0Writer::encode(v, {.references = true})),
+                  toHex(hex("03 00 04 'self' 07 00 00 00 00 09")));
         weak = v.weakened();
     }
     EXPECT_TRUE(weak.strong().isUndefined()) << "the cyclic graph was not freed";

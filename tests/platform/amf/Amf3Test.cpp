@@ -1,4 +1,4 @@
-#include "Hex.h"
+#include "support/Hex.h"
 
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using testsupport::hex;
+using testsupport::toHex;
 
 using namespace platform::amf;
 
@@ -61,7 +64,7 @@ TEST(Amf3, TestVectorsDecode) {
 TEST(Amf3, TestVectorsEncode) {
     for (const auto& v : vectors()) {
         SCOPED_TRACE(v.name);
-        EXPECT_EQ(spaced(Amf3Writer::encode(v.value, {.references = v.references})), spaced(hex(v.bytes)));
+        EXPECT_EQ(toHex(Amf3Writer::encode(v.value, {.references = v.references})), toHex(hex(v.bytes)));
     }
 }
 
@@ -73,7 +76,7 @@ TEST(Amf3, U29Encoding) {
     for (const auto& [value, bytes] : cases) {
         ByteWriter w;
         Amf3Writer::writeU29(w, value);
-        EXPECT_EQ(spaced(w.data()), spaced(hex(bytes))) << value;
+        EXPECT_EQ(toHex(w.data()), toHex(hex(bytes))) << value;
         // Read back through the integer marker, which sign-extends the 29 bits.
         const qint64 expected = value >= 0x10000000 ? qint64(value) - 0x20000000 : value;
         EXPECT_EQ(Amf3Reader::decode(QByteArray(1, '\x04') + w.data()), Value(expected)) << value;
@@ -92,8 +95,7 @@ TEST(Amf3, WriterPicksIntOrDoubleByKindAndRange) {
         {Value(quint32(4000000000u)), "05 41 ED CD 65 00 00 00 00"},
     };
     for (const auto& [value, bytes] : cases)
-        EXPECT_EQ(spaced(Amf3Writer::encode(value)), spaced(hex(bytes)))
-            << value.toDebugString().toStdString();
+        EXPECT_EQ(toHex(Amf3Writer::encode(value)), toHex(hex(bytes))) << value.toDebugString().toStdString();
 }
 
 TEST(Amf3, RoundTrips) {
@@ -142,8 +144,7 @@ TEST(Amf3, SelfReferenceDoesNotLeakAndWritesBackWithReferences) {
         const Value v = Amf3Reader::decode(hex("0A 0B 01 03 61 0A 00 01"));
         ASSERT_TRUE(v["a"].isSameNode(v));
         EXPECT_EQ(v.toDebugString(), QStringLiteral("#1={a: #1#}"));
-        EXPECT_EQ(spaced(Amf3Writer::encode(v, {.references = true})),
-                  spaced(hex("0A 0B 01 03 61 0A 00 01")));
+        EXPECT_EQ(toHex(Amf3Writer::encode(v, {.references = true})), toHex(hex("0A 0B 01 03 61 0A 00 01")));
         EXPECT_THROW(Amf3Writer::encode(v), platform::ArgumentError);
         EXPECT_EQ(v, Amf3Reader::decode(Amf3Writer::encode(v, {.references = true})));
         weak = v.weakened();
@@ -163,7 +164,7 @@ TEST(Amf3, ContextSpansValuesUntilReset) {
     Amf3Writer w({.references = true});
     w.write("a");
     w.write("a");
-    EXPECT_EQ(spaced(w.data()), spaced(bytes));
+    EXPECT_EQ(toHex(w.data()), toHex(bytes));
 }
 
 TEST(Amf3, SealedTypedObjectHasNoDynamicTerminator) {

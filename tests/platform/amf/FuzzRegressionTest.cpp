@@ -1,7 +1,7 @@
 // Inputs the fuzz targets found; each must hold the targets' invariants: decoding refuses or
 // succeeds cleanly, and what decodes comes back equal through our own writer.
 
-#include "Hex.h"
+#include "support/Hex.h"
 
 #include "platform/amf/Amf0Reader.h"
 #include "platform/amf/Amf3Reader.h"
@@ -9,6 +9,8 @@
 #include "platform/amf/DecodeError.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::hex;
 
 using namespace platform::amf;
 

@@ -1,3 +1,5 @@
+#include "support/Wait.h"
+
 #include "platform/core/Deferred.h"
 #include "platform/core/TestClock.h"
 #include "platform/core/Timer.h"
@@ -78,7 +80,7 @@ TEST(SystemClock, RealTimerFiresOnTheEventLoop) {
     bool fired = false;
     t.onTimeout([&] { fired = true; });
     t.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return fired; }, 5000));
 }
 
 TEST(Deferred, CallLaterRunsOnceOnTheLoopAndDeferredCallCoalesces) {

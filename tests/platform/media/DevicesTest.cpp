@@ -5,6 +5,7 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/media/SyntheticCamera.h"
 #include "platform/media/SyntheticMicrophone.h"
+#include "support/Peers.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -15,19 +16,25 @@ using namespace platform::media;
 
 namespace {
 
-// This machine has no camera or microphone, so the automatic provider must stand in with the
-// synthetic ones, exactly as the forced synthetic provider does.
+// This machine has no camera (and no microphone unless a sound server runs), so the automatic
+// provider must stand in with the synthetic ones, exactly as the forced synthetic provider does.
 class Devices : public ::testing::TestWithParam<MediaDevices::Source> {};
 
 TEST_P(Devices, ListNameAndSelectTheSyntheticStandIns) {
     MediaDevices devices(GetParam());
-    if (devices.hasRealCameras() || devices.hasRealMicrophones())
-        GTEST_SKIP() << "this machine has real devices";
+    // Cameras never exist here; a microphone does when the tests run beside a (null) sound server.
+    ASSERT_FALSE(devices.hasRealCameras());
+    const bool realMic = devices.hasRealMicrophones();
+    ASSERT_TRUE(!realMic || GetParam() == MediaDevices::Source::Automatic);
 
     EXPECT_EQ(devices.cameraNames(), QStringList{"Synthetic Camera"});
-    EXPECT_EQ(devices.microphoneNames(), QStringList{"Synthetic Microphone"});
+    if (!realMic) {
+        EXPECT_EQ(devices.microphoneNames(), QStringList{"Synthetic Microphone"});
+    }
     EXPECT_EQ(devices.defaultCameraName(), "Synthetic Camera");
-    EXPECT_EQ(devices.defaultMicrophoneName(), "Synthetic Microphone");
+    if (!realMic) {
+        EXPECT_EQ(devices.defaultMicrophoneName(), "Synthetic Microphone");
+    }
 
     // By default (empty), by position and by name: one object while someone holds it.
     auto byDefault = devices.defaultCamera();
@@ -42,9 +49,17 @@ TEST_P(Devices, ListNameAndSelectTheSyntheticStandIns) {
 
     auto mic = devices.defaultMicrophone();
     ASSERT_NE(mic, nullptr);
-    EXPECT_EQ(mic->name(), "Synthetic Microphone");
-    EXPECT_EQ(devices.microphone("0"), mic);
-    EXPECT_EQ(devices.microphone("Synthetic Microphone"), mic);
+    if (realMic) {
+        // The real ones take the synthetic one's place, by name and by position.
+        EXPECT_FALSE(devices.microphoneNames().contains("Synthetic Microphone"));
+        EXPECT_EQ(mic->name(), devices.defaultMicrophoneName());
+        EXPECT_EQ(devices.microphone(devices.microphoneNames().value(0)), devices.microphone("0"));
+        EXPECT_EQ(devices.microphone("Synthetic Microphone"), nullptr);
+    } else {
+        EXPECT_EQ(mic->name(), "Synthetic Microphone");
+        EXPECT_EQ(devices.microphone("0"), mic);
+        EXPECT_EQ(devices.microphone("Synthetic Microphone"), mic);
+    }
     EXPECT_EQ(devices.microphone("USB Headset"), nullptr);
 
     // Installed as the camera provider, the positions serve the camera cycling of the app.
@@ -65,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, Devices,
 // Runs where a real microphone exists (a desktop, or the monitor of a dummy PulseAudio sink).
 TEST(RealMicrophone, CapturesSixteenBitMonoAtItsRate) {
     MediaDevices devices;
-    if (!devices.hasRealMicrophones())
-        GTEST_SKIP() << "no microphone";
+    HALVEX_REQUIRE_PEER(devices.hasRealMicrophones(),
+                        "a microphone (scripts/test starts a null PulseAudio source)");
     auto mic = devices.defaultMicrophone();
     ASSERT_NE(mic, nullptr);
     EXPECT_EQ(mic->name(), devices.defaultMicrophoneName());

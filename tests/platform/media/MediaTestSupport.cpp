@@ -109,18 +109,4 @@ bool writeFlv(const QString& path, const std::vector<platform::media::MediaPacke
     return true;
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        // Wakes for the workers' queued results, or after a few ms to look again.
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 } // namespace mediatest

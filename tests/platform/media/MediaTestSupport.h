@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "platform/media/MediaPacket.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,9 @@ QJsonObject probeStream(const QString& path, const QString& type);
 std::vector<platform::media::MediaPacket> readFlv(const QString& path);
 bool writeFlv(const QString& path, const std::vector<platform::media::MediaPacket>& packets);
 
-// Runs the event loop until `done` holds or `timeoutMs` passes.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+using testsupport::runFor;
+using testsupport::waitFor;
+// How long a test waits for the codec workers' results (real codecs, on a busy machine).
+constexpr int kCodecWaitMs = 10000;
 
 } // namespace mediatest

@@ -12,6 +12,8 @@
 
 using namespace platform;
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -32,11 +34,12 @@ struct Player : ::testing::Test {
     }
     void feed(const std::vector<MediaPacket>& packets) {
         for (const auto& p : packets) {
-            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }));
+            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }, kCodecWaitMs));
             player.push(p);
         }
-        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }));
-        waitFor([] { return false; }, 30);
+        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }, kCodecWaitMs));
+        // The decoder counts a packet done after sending its results: they are all queued now.
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -278,7 +281,7 @@ TEST(RoundTrip, CaptureTimesReadBackFromDecodedPictures) {
     const qint64 start = clock.now();
     for (int i = 0; i < 10; ++i) {
         clock.advance(100);
-        ASSERT_TRUE(waitFor([&] { return stamps.size() == size_t(i + 1); }));
+        ASSERT_TRUE(waitFor([&] { return stamps.size() == size_t(i + 1); }, kCodecWaitMs));
     }
     for (size_t i = 0; i < stamps.size(); ++i)
         EXPECT_EQ(stamps[i], start + 100 * qint64(i + 1));

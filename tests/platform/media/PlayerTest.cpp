@@ -5,20 +5,26 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaPublisher.h"
 #include "platform/media/SyntheticCamera.h"
+#include "support/Peers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
 #include <QAudioDevice>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QMediaDevices>
 #include <QVideoSink>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace platform;
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -64,14 +70,15 @@ struct PlayerFixture : ::testing::Test {
     // Feeds packets no faster than the decoder takes them, so none is dropped for being late.
     void feed(const std::vector<MediaPacket>& packets) {
         for (const auto& p : packets) {
-            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }));
+            ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }, kCodecWaitMs));
             player.push(p);
         }
         settle();
     }
     void settle() {
-        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }));
-        waitFor([] { return false; }, 30); // the last queued results
+        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0; }, kCodecWaitMs));
+        // The decoder counts a packet done after sending its results: they are all queued now.
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -154,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         return n.remove('-').toStdString();
     });
 
-// Runs where a sound device exists (a desktop, or a dummy PulseAudio sink); this machine has none.
+// Runs where a sound device exists (a desktop, or the null PulseAudio sink that scripts/test starts).
 TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "no sound device";
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
     MediaPlayer player;
     player.setBufferTime(0);
     const auto packets = mediatest::readFlv(
@@ -168,14 +175,59 @@ TEST(SoundDevice, PlaysThroughTheDefaultOutputWhenThereIsOne) {
     for (const auto& p : packets)
         if (p.kind == MediaPacket::Audio && p.timestamp < 500)
             player.push(p);
-    ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; }));
-    waitFor([] { return false; }, 30);
+    ASSERT_TRUE(waitFor([&] { return player.pendingPackets() == 0 && player.decodedAudioSamples() > 3000; },
+                        kCodecWaitMs));
+    QCoreApplication::sendPostedEvents();
     ASSERT_NE(player.audioOutput(), nullptr);
     EXPECT_EQ(dynamic_cast<NullAudioOutput*>(player.audioOutput()), nullptr) << "the device's own output";
     const auto* out = player.audioOutput();
     const qint64 bytes = player.decodedAudioSamples() * out->sampleRate() / 22050 * out->channels() * 2;
     EXPECT_TRUE(waitFor([&] { return player.audioOutput()->bytesWritten() >= bytes * 95 / 100; }, 3000));
     EXPECT_EQ(player.audioOutput()->bytesDropped(), 0);
+}
+
+// Closing the device runs events (PulseAudio's sink waits in a local event loop): sound decoded
+// for the player while it goes must not reach its closing output.
+TEST(SoundDevice, PlayerGoesWhileDecodedSoundIsStillQueued) {
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
+    const auto packets = mediatest::readFlv(
+        sourceFile("spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"}));
+    ASSERT_FALSE(packets.empty());
+    auto player = std::make_unique<MediaPlayer>();
+    player->setBufferTime(0);
+    for (const auto& p : packets)
+        if (p.kind == MediaPacket::Audio && p.timestamp < 1000)
+            player->push(p);
+    ASSERT_NE(player->audioOutput(), nullptr);
+    // The worker decodes while the event loop does not run, so its results stay queued.
+    QDeadlineTimer deadline(kCodecWaitMs);
+    while (player->pendingPackets() > 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    ASSERT_EQ(player->pendingPackets(), 0);
+    player.reset();
+    runFor(50); // whatever was still queued runs against nothing
+}
+
+// The same with packets waiting in the jitter buffer whose time has come while the player goes.
+TEST(SoundDevice, PlayerGoesWhileBufferedPacketsAreDue) {
+    HALVEX_REQUIRE_PEER(!QMediaDevices::defaultAudioOutput().isNull(),
+                        "a sound output (scripts/test starts a null PulseAudio sink)");
+    const auto packets = mediatest::readFlv(
+        sourceFile("spark-nellymoser", {"-c:v", "flv", "-c:a", "nellymoser", "-ar", "22050", "-ac", "1"}));
+    ASSERT_FALSE(packets.empty());
+    auto player = std::make_unique<MediaPlayer>();
+    player->setBufferTime(100);
+    for (const auto& p : packets)
+        if (p.kind == MediaPacket::Audio && p.timestamp < 1000)
+            player->push(p);
+    ASSERT_TRUE(waitFor([&] { return player->audioOutput() != nullptr; }, kCodecWaitMs));
+    // The event loop does not run while more packets fall due.
+    QDeadlineTimer due(300);
+    while (!due.hasExpired())
+        std::this_thread::yield();
+    player.reset();
+    runFor(50);
 }
 
 TEST(Decoders, Vp6IsThereThoughFfmpegCannotMakeIt) {

@@ -10,6 +10,8 @@
 
 using namespace platform;
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -49,12 +51,13 @@ struct PublisherFixture : ::testing::Test {
             const size_t before = count(MediaPacket::Video);
             clock.advance(100);
             if (expectVideo) {
-                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; }))
+                ASSERT_TRUE(waitFor([&] { return count(MediaPacket::Video) > before; }, kCodecWaitMs))
                     << "at " << t << " ms";
             }
         }
-        // Audio of the last step.
-        waitFor([] { return false; }, expectVideo ? 20 : 100);
+        // Audio of the last step: the encoder counts its work done after sending the packets.
+        ASSERT_TRUE(waitFor([&] { return publisher.pendingPackets() == 0; }, kCodecWaitMs));
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -121,7 +124,8 @@ TEST_F(PublisherFixture, EachMicrophoneRateInItsFormat) {
         publisher.start();
         run(1000, false);
         publisher.stop();
-        waitFor([] { return false; }, 100);
+        ASSERT_TRUE(waitFor([&] { return publisher.pendingPackets() == 0; }, kCodecWaitMs));
+        QCoreApplication::sendPostedEvents();
         const auto audio = of(MediaPacket::Audio);
         ASSERT_FALSE(audio.empty());
         for (const auto& p : audio)

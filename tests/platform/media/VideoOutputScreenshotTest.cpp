@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::media;
+using mediatest::kCodecWaitMs;
+using mediatest::runFor;
 using mediatest::waitFor;
 
 namespace {
@@ -38,7 +40,7 @@ TEST(VideoOutput, ShowsDecodedPictures) {
     view.setContent(QUrl(), &component, root);
     view.resize(640, 480);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return view.isExposed(); }, kCodecWaitMs));
 
     auto* output = root->findChild<QObject*>("video");
     ASSERT_NE(output, nullptr);
@@ -64,15 +66,22 @@ TEST(VideoOutput, ShowsDecodedPictures) {
         const auto r = encoder.encode(
             SyntheticCamera::paintFrame(settings.size, i, start + 100 * i, "VideoOutput"), settings);
         ASSERT_TRUE(r.error.isEmpty());
+        // No faster than the decoder takes them, so none is dropped on a busy machine.
+        ASSERT_TRUE(waitFor([&] { return player.pendingPackets() < 4; }, kCodecWaitMs));
         player.pushVideo(quint32(100 * i), r.body);
     }
-    ASSERT_TRUE(waitFor([&] { return player.decodedFrames() == 10; }));
+    ASSERT_TRUE(waitFor([&] { return player.decodedFrames() == 10; }, kCodecWaitMs));
     EXPECT_EQ(lastShown, start + 900);
     EXPECT_EQ(sink->videoSize(), QSize(320, 240));
 
-    // A couple of frames for the scene graph to show the last picture.
-    waitFor([] { return false; }, 200);
-    const QImage grab = view.grabWindow();
+    // Until the scene graph shows the last picture.
+    QImage grab;
+    waitFor(
+        [&] {
+            grab = view.grabWindow();
+            return FrameStamp::read(grab) == start + 900;
+        },
+        kCodecWaitMs);
     const QString path = mediatest::outputPath("video-output.png");
     ASSERT_TRUE(grab.save(path));
     ASSERT_EQ(grab.size(), QSize(640, 480));

@@ -3,19 +3,17 @@
 #include "platform/amf/Amf0Writer.h"
 #include "platform/core/Error.h"
 
-#include "QtPrinters.h"
+#include "support/Hex.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testsupport::hex;
 using namespace platform::remoting;
 using amf::Value;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 QByteArray str16(const QByteArray& s) {
     QByteArray out;

@@ -1,6 +1,6 @@
 #include "platform/remoting/Fault.h"
 
-#include "QtPrinters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

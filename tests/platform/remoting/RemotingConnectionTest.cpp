@@ -1,12 +1,15 @@
 // The client against the real gateway server over loopback; time-outs in virtual time.
 #include "platform/remoting/RemotingConnection.h"
+
+#include "support/Wait.h"
+
 #include "platform/remoting/server/RemotingServer.h"
 #include "platform/remoting/server/ServerFault.h"
 
-#include "QtPrinters.h"
 #include "platform/core/Error.h"
 #include "platform/core/TestClock.h"
 #include "platform/core/UncaughtErrors.h"
+#include "support/Printers.h"
 
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -50,7 +53,7 @@ protected:
     }
 
     bool waitForAnswers(qsizetype n) {
-        return QTest::qWaitFor([&] { return results.size() + faults.size() >= n; }, kWaitMs);
+        return testsupport::waitFor([&] { return results.size() + faults.size() >= n; }, kWaitMs);
     }
 
     // Lets the event loop run one full call on another connection, so anything still on its way to
@@ -59,7 +62,7 @@ protected:
         auto other = makeConnection(server.url("/gateway"));
         bool done = false;
         other->call("Service.echo", {[&](const Value&) { done = true; }, {}}, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; }, kWaitMs));
     }
 
     TestClock clock;
@@ -185,7 +188,7 @@ TEST_F(ConnectionTest, TimeOutFailsTheCallAndDropsTheLateReply) {
     conn->call("Service.echo", recorder(), "hi");
 
     QTcpSocket* peer = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             if (!peer && silent.hasPendingConnections())
                 peer = silent.nextPendingConnection();
@@ -217,14 +220,14 @@ TEST_F(ConnectionTest, DefaultStatusHandlerTakesFaultsOfCallsWithoutOne) {
     QList<Fault> defaulted;
     connection->setDefaultStatusHandler([&](const Fault& f) { defaulted.append(f); });
     connection->call("Service.fault", {[this](const Value& v) { results.append(v); }, {}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !defaulted.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !defaulted.isEmpty(); }, kWaitMs));
     EXPECT_EQ(defaulted[0].code, "Server.Processing");
 
     // A transport failure, too.
     auto refused = makeConnection(QUrl("http://127.0.0.1:1/gateway"));
     refused->setDefaultStatusHandler([&](const Fault& f) { defaulted.append(f); });
     refused->call("Service.echo", {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return defaulted.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return defaulted.size() == 2; }, kWaitMs));
     EXPECT_EQ(defaulted[1].code, codes::CallFailed);
 
     // A call with its own status handler leaves the default alone.
@@ -264,7 +267,7 @@ TEST_F(ConnectionTest, ThrowingResultHandlerReachesTheUncaughtErrorHandler) {
                                                e.preventDefault();
                                            });
     connection->call("Service.echo", {[](const Value&) { throw ArgumentError("bad reply"); }, {}}, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !uncaught.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !uncaught.isEmpty(); }, kWaitMs));
     uncaughtErrorEvents().removeListenersOf(this);
     EXPECT_TRUE(uncaught[0].contains("bad reply")) << uncaught[0].toStdString();
     EXPECT_EQ(connection->pendingCalls(), 0);
@@ -292,7 +295,7 @@ TEST_F(ConnectionTest, ServerRefusesWhatIsNoRemotingRequest) {
         QNetworkRequest request(server.url("/gateway"));
         request.setHeader(QNetworkRequest::ContentTypeHeader, c.contentType);
         QNetworkReply* reply = network.post(request, c.body);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, kWaitMs));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reply->isFinished(); }, kWaitMs));
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
         EXPECT_TRUE(QString::fromUtf8(reply->readAll()).startsWith(c.text));
         delete reply;

@@ -2,7 +2,7 @@
 #include "platform/remoting/Envelope.h"
 #include "platform/remoting/server/ServerFault.h"
 
-#include "QtPrinters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Printers.h"
+
 #include "RoomFixture.h"
 #include "ScriptedServer.h"
 
@@ -13,11 +15,6 @@
 #include <vector>
 
 #include <ostream>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace roomapitest {
 

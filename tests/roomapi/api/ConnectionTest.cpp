@@ -177,7 +177,7 @@ TEST_F(ApiTest, FirstFailureRetriesOverRtmptTenMillisecondsLater) {
     EXPECT_TRUE(logins.empty()); // a first failure reports nothing
     EXPECT_EQ(api->State(), HalvexAPI::DISCONNECTED);
     EXPECT_EQ(api->RoomMemberID(), -1);
-    clock.advance(HalvexAPI::kRtmptRetryMs - 1);
+    clock.advance(9); // the RTMPT retry comes 10 ms after the failure
     EXPECT_EQ(server.attempts().size(), 1u);
     clock.advance(1);
     ASSERT_EQ(server.attempts().size(), 2u);
@@ -211,7 +211,7 @@ TEST_F(ApiTest, WhenBothTransportsFailOneLoginFail) {
     server.answers = {Answer::Fail, Answer::Fail, Answer::Fail};
     api->ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Ann"));
     pump();
-    clock.advance(HalvexAPI::kRtmptRetryMs);
+    clock.advance(10);
     pump();
     ASSERT_EQ(types(), QStringList{LoginEvent::LOGIN_FAIL});
     EXPECT_EQ(logins[0].code, status::ConnectFailed);
@@ -246,7 +246,7 @@ TEST_F(ApiTest, AfterARejectedRtmptAttemptTheNextConnectGoesStraightToRtmpt) {
     server.answers = {Answer::Fail, Answer::Reject, Answer::Fail};
     api->ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Ann"));
     pump();
-    clock.advance(HalvexAPI::kRtmptRetryMs);
+    clock.advance(10);
     pump();
     ASSERT_EQ(types(), QStringList{LoginEvent::LOGIN_FAIL});
     EXPECT_EQ(logins[0].code, status::ConnectRejected);

@@ -40,7 +40,7 @@ TEST_F(ApiTest, SpeakerClockTicksEverySecondInServerTime) {
         feed(*api->Room(), updateRow("Speaker", 1, "StartedSpeakingTime", 2000 - c.startedAgo));
         auto* speaker = row<roomapi::Speaker>(*api->Room(), "Speaker", 1);
         speaker->setLocalTimeRemaining(777);
-        clock.advance(roomapi::SpeakersQueueServices::kTickMs);
+        clock.advance(1000); // the speaker clock ticks every second
         EXPECT_EQ(speaker->LocalTimeRemaining(), c.expected);
     }
 }
@@ -68,7 +68,7 @@ TEST_F(ApiTest, SpeakerClockWorksOutANewFirstSpeakerAtOnce) {
 TEST_F(ApiTest, SpeakerClockHandlesWildServerTimes) {
     feed(*api->Room(), roomtest::smallRoomKeyFrame());
     api->InAPI()->TimeStamp(-1e300);
-    clock.advance(roomapi::SpeakersQueueServices::kTickMs);
+    clock.advance(1000); // the speaker clock ticks every second
     EXPECT_EQ(row<roomapi::Speaker>(*api->Room(), "Speaker", 1)->LocalTimeRemaining(),
               std::numeric_limits<int>::max());
 }

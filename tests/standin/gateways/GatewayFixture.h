@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "standin/gateways/GatewayServices.h"
 
 #include "platform/core/TestClock.h"
@@ -40,6 +42,7 @@ struct HttpResult {
 class GatewayTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        services.addRoom(QStringLiteral("lobby"), QStringLiteral("lobby")); // as the app names it
         ASSERT_NE(services.listen(), 0);
         connection.connect(services.gatewayUrl());
     }
@@ -61,7 +64,7 @@ protected:
         return a;
     }
     static bool wait(const std::shared_ptr<Answer>& a) {
-        return QTest::qWaitFor([&] { return a->done; }, kWaitMs);
+        return testsupport::waitFor([&] { return a->done; }, kWaitMs);
     }
 
     Answer call(const QString& operation, QList<Value> args, ObjectEncoding encoding = ObjectEncoding::Amf3) {
@@ -72,7 +75,7 @@ protected:
 
     HttpResult finish(QNetworkReply* reply) {
         HttpResult r;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, kWaitMs));
+        EXPECT_TRUE(testsupport::waitFor([&] { return reply->isFinished(); }, kWaitMs));
         r.finished = reply->isFinished();
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.error = reply->error();

@@ -1,4 +1,6 @@
 // What tests of the clients script: faults, other results, late, held and lost replies.
+#include "support/Wait.h"
+
 #include "GatewayFixture.h"
 
 using namespace standin::gateways;
@@ -36,11 +38,11 @@ TEST_F(GatewayScriptingTest, FaultsAndResultsReplaceTheServiceAnswer) {
 TEST_F(GatewayScriptingTest, DelayedRepliesComeInVirtualTime) {
     services.scripts().set(LoggerGateway::LOG_ERROR, CallScript::delay(2000));
     auto a = start(LoggerGateway::LOG_ERROR, {1, "Error", "late", Value::null()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return services.heldCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return services.heldCount() == 1; }, kWaitMs));
     // Received and kept at once; only the answer waits.
     EXPECT_EQ(services.logRecords().size(), 1);
     clock.advance(1999);
-    QTest::qWait(20);
+    testsupport::runFor(20);
     EXPECT_FALSE(a->done);
     clock.advance(1);
     ASSERT_TRUE(wait(a));
@@ -51,7 +53,7 @@ TEST_F(GatewayScriptingTest, DelayedRepliesComeInVirtualTime) {
 TEST_F(GatewayScriptingTest, StalledRepliesWaitForReleaseAndDroppedOnesNeverCome) {
     services.scripts().set(AssetsGateway::ADD_WEB_URL, CallScript::stall().onlyOnce());
     auto stalled = start(AssetsGateway::ADD_WEB_URL, {"lobby", "http://example.org/late"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return services.heldCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return services.heldCount() == 1; }, kWaitMs));
     // Other calls go on meanwhile.
     EXPECT_TRUE(call(AssetsGateway::GET_WEB_URLS, {"lobby"}).ok);
     EXPECT_FALSE(stalled->done);

@@ -61,19 +61,21 @@ TEST_F(LegacyCallsTest, SpeakersQueueTurnsAndTheTimer) {
     ASSERT_TRUE(mod.client.waitFor(cb::SPEAKERS_FROM_SERVER));
     EXPECT_EQ(mod.client.named(cb::SPEAKERS_FROM_SERVER).last().args,
               (QList<Value>{Value::array({"ann"}), true}));
-    ASSERT_TRUE(waitUntil([&] { return mod.so(protocol::TIMER_SO).get("speaker") == Value("ann"); }));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return mod.so(protocol::TIMER_SO).get("speaker") == Value("ann"); }));
     EXPECT_EQ(mod.so(protocol::TIMER_SO).get("timer"), Value(2.0));
 
     // The moderator queues itself with the other call of the older client.
     mod.nc.call("speakerFromClient", {}, {"mod", "add"});
-    ASSERT_TRUE(waitUntil([&] { return room()->speakersQueue() == QStringList{"ann", "mod"}; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room()->speakersQueue() == QStringList{"ann", "mod"}; }));
 
     clock.advance(1000);
-    ASSERT_TRUE(waitUntil([&] { return ann.so(protocol::TIMER_SO).get("timer") == Value(1.0); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ann.so(protocol::TIMER_SO).get("timer") == Value(1.0); }));
     clock.advance(1000); // time is up: the next one speaks
     ASSERT_TRUE(ann.client.waitFor(cb::STOP_SPEAKING));
     ASSERT_TRUE(mod.client.waitFor(cb::START_SPEAKING));
-    ASSERT_TRUE(waitUntil([&] { return ann.so(protocol::TIMER_SO).get("speaker") == Value("mod"); }));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return ann.so(protocol::TIMER_SO).get("speaker") == Value("mod"); }));
     EXPECT_EQ(room()->speakersQueue(), QStringList{"mod"});
 
     // Participants cannot move the queue for others; a speaker who leaves hands the turn on.
@@ -81,7 +83,7 @@ TEST_F(LegacyCallsTest, SpeakersQueueTurnsAndTheTimer) {
               QString("speakerFromClient: only for yourself"));
     EXPECT_EQ(ann.callAndWait("nextSpeaker", {}), QString("nextSpeaker: moderators only"));
     ann.nc.call("enterQueue", {}, {"ann"});
-    ASSERT_TRUE(waitUntil([&] { return room()->speakersQueue().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room()->speakersQueue().size() == 2; }));
     mod.nc.close();
     ASSERT_TRUE(ann.client.waitFor(cb::START_SPEAKING, 2));
     EXPECT_EQ(room()->currentSpeaker(), "ann");
@@ -92,8 +94,8 @@ TEST_F(LegacyCallsTest, HandsAndAudioNoticesChangeTheMemberList) {
     Value me = ann.client.named(cb::UPDATE_USER)[0].args.value(0);
     me.set("handRaised", true); // the older client turns the flag in its own object first
     ann.nc.call("raiseHand", {}, {me});
-    ASSERT_TRUE(waitUntil([&] { return room()->member(QString("ann"))->handRaised; }));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] { return room()->member(QString("ann"))->handRaised; }));
+    ASSERT_TRUE(testsupport::waitFor([&] {
         const auto lists = mod.client.named(cb::UPDATE_ROOM);
         return !lists.isEmpty() && lists.last().args.value(0).at(1)["handRaised"] == Value(true);
     }));
@@ -142,11 +144,11 @@ TEST_F(LegacyCallsTest, ModeratorActionsOnOneMember) {
 
     // Eject: the callbacks, then the connection ends and the others see the new list.
     EXPECT_EQ(mod.callAndWait("ejectUser", {"ann"}), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return ann.codes.contains(status::ConnectClosed); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ann.codes.contains(status::ConnectClosed); }));
     const QStringList names = ann.client.names();
     ASSERT_TRUE(names.contains(cb::EJECT_USER));
     EXPECT_EQ(names.indexOf(cb::REDIRECT_TO_LOBBY), names.indexOf(cb::EJECT_USER) + 1);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         const auto lists = mod.client.named(cb::UPDATE_ROOM);
         return !lists.isEmpty() && lists.last().args.value(0).size() == 1;
     }));
@@ -180,14 +182,14 @@ TEST_F(LegacyCallsTest, OnlyTheCurrentSpeakerPublishesTheSpeakersStream) {
         NetStatusEvent::NET_STATUS, platform::ListenerKey{this, "s"},
         [&](platform::Event& e) { codes.append(static_cast<NetStatusEvent&>(e).code()); });
     stream.publish(protocol::SPEAKERS_STREAM, "append");
-    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes.first(), "NetStream.Publish.BadName");
 
     ann.nc.call("enterQueue", {}, {"ann"});
     ASSERT_TRUE(ann.client.waitFor(cb::START_SPEAKING));
     codes.clear();
     stream.publish(protocol::SPEAKERS_STREAM, "append");
-    ASSERT_TRUE(waitUntil([&] { return codes.contains(status::PublishStart); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return codes.contains(status::PublishStart); }));
 }
 
 TEST_F(LegacyCallsTest, RecordedTurnsAndClosingTheDiscussion) {
@@ -207,13 +209,38 @@ TEST_F(LegacyCallsTest, RecordedTurnsAndClosingTheDiscussion) {
 
     // Closing the discussion sends everyone away, the moderator too.
     mod.nc.call("closeSession");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return ann.codes.contains(status::ConnectClosed) && mod.codes.contains(status::ConnectClosed);
     }));
     EXPECT_TRUE(ann.client.names().contains(cb::CLOSE));
     EXPECT_TRUE(ann.client.names().contains(cb::REDIRECT_TO_LOBBY));
-    ASSERT_TRUE(waitUntil([&] { return room() == nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room() == nullptr; }));
     EXPECT_EQ(media.app().recordedTurns().value("lobby").size(), 1); // the recording outlives the room
+}
+
+// The login object's role flags are the client's own claim: without a ticket they make nobody a
+// moderator or an administrator, and what only those may do stays refused.
+TEST_F(LegacyCallsTest, SelfDeclaredModeratorsAndAdministratorsAreParticipants) {
+    ASSERT_TRUE(ann.login("lobby", "ann", 1));
+    OldClient boss("boss.test");
+    ASSERT_TRUE(boss.login("lobby", {loginObject("boss", 3), interfaceInfo()}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room() && room()->members().size() == 2; }));
+    const LegacyMember* claimed = room()->member(QString("boss"));
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_FALSE(claimed->isAdmin);
+    EXPECT_FALSE(claimed->isModerator);
+
+    EXPECT_NE(boss.callAndWait("ejectUser", {"ann"}), std::nullopt);
+    testsupport::runFor(200);
+    EXPECT_FALSE(ann.codes.contains(status::ConnectClosed));
+    EXPECT_NE(room()->member(QString("ann")), nullptr);
+
+    // With a ticket the same flags hold.
+    OldClient mod2("mod2.test");
+    ASSERT_TRUE(mod2.login("lobby", "mod2", 2));
+    EXPECT_TRUE(room()->member(QString("mod2"))->isModerator);
+    EXPECT_EQ(mod2.callAndWait("ejectUser", {"ann"}), std::nullopt);
+    EXPECT_TRUE(testsupport::waitFor([&] { return ann.codes.contains(status::ConnectClosed); }));
 }
 
 // The older client reads "onBWDone" as (kbit/s, stream name, ...): the name its "checkBandwidth"

@@ -87,7 +87,7 @@ TEST_F(LegacyConnectTest, RefusedConnects) {
         SCOPED_TRACE(c.what);
         OldClient client("x.test");
         client.nc.connect(client.url(c.path), c.args);
-        ASSERT_TRUE(waitUntil([&] { return !client.codes.isEmpty(); }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !client.codes.isEmpty(); }));
         EXPECT_EQ(client.codes.first(), c.code);
     }
     EXPECT_TRUE(media.app().roomPaths().isEmpty());
@@ -106,7 +106,7 @@ TEST_F(LegacyConnectTest, TicketLoginNamesTheMemberAndItsUserObjectLogsInAgain) 
 
     // After a closure the older client logs in again with the object "updateUser" gave it.
     bob.nc.close();
-    ASSERT_TRUE(waitUntil([&] { return room() == nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return room() == nullptr; }));
     OldClient again("bob2.test");
     ASSERT_TRUE(again.login("lobby", {user, interfaceInfo()}));
     ASSERT_TRUE(again.client.waitFor(protocol::callback::UPDATE_USER));
@@ -119,7 +119,7 @@ TEST_F(LegacyConnectTest, TicketLoginNamesTheMemberAndItsUserObjectLogsInAgain) 
 TEST_F(LegacyConnectTest, PlaybackLoginSendsOnlyTheScreenName) {
     OldClient viewer("viewer.test");
     viewer.nc.connect(viewer.url("Classic/Lobby/playback"), {Value::object({{"screenName", "viewer"}})});
-    ASSERT_TRUE(waitUntil([&] { return !viewer.codes.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !viewer.codes.isEmpty(); }));
     ASSERT_EQ(viewer.codes.first(), status::ConnectSuccess);
     ASSERT_TRUE(viewer.joinObjects());
     Value list;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "standin/legacy/LegacyMediaServer.h"
 #include "standin/legacy/LegacyProtocol.h"
 
@@ -18,12 +20,6 @@ namespace standin::legacy::testing {
 
 using platform::amf::Value;
 using namespace platform::rtmp;
-
-constexpr int kWaitMs = 5000;
-
-inline bool waitUntil(const std::function<bool()>& cond, int ms = kWaitMs) {
-    return QTest::qWaitFor(cond, ms);
-}
 
 // The older client's callback object: takes every call the server makes, by name.
 class RecordingClient : public ClientObject {
@@ -53,7 +49,7 @@ public:
         return out;
     }
     bool waitFor(const QString& name, qsizetype count = 1) {
-        return waitUntil([&] { return named(name).size() >= count; });
+        return testsupport::waitFor([&] { return named(name).size() >= count; });
     }
 };
 
@@ -74,6 +70,9 @@ inline Value interfaceInfo(bool on = true) {
                           {"updateObservers_01", on},
                           {"loadVideo_01", on}});
 }
+
+// Moderators and administrators log in with a ticket: the fixture issues one for a name and role.
+inline std::function<QString(const QString& screenName, int role)> issueTicket;
 
 // One older client: an AMF0 connection with the callback object, and the six shared objects.
 // Each client connects through a host name of its own ("ann.test"), so the shared objects, which
@@ -97,11 +96,14 @@ struct OldClient {
     // Connects to "Classic/<room>" and waits for the outcome; true on success.
     bool login(const QString& room, const QList<Value>& args) {
         nc.connect(url(QStringLiteral("Classic/") + room), args);
-        if (!waitUntil([&] { return !codes.isEmpty(); }))
+        if (!testsupport::waitFor([&] { return !codes.isEmpty(); }))
             return false;
         return codes.first() == status::ConnectSuccess;
     }
+    // Roles above participant through a ticket the fixture issues, the others by a server login.
     bool login(const QString& room, const QString& screenName, int role) {
+        if (role >= 2 && issueTicket)
+            return login(room, {Value::object({{"ticket", issueTicket(screenName, role)}}), interfaceInfo()});
         return login(room, {loginObject(screenName, role), interfaceInfo()});
     }
     // Joins the six shared objects as the older client does, and waits for their first sync.
@@ -117,7 +119,7 @@ struct OldClient {
             so->connect(&nc);
             objects.push_back(so);
         }
-        return waitUntil([&] {
+        return testsupport::waitFor([&] {
             for (auto& so : objects)
                 if (!so->isConnected())
                     return false;
@@ -146,7 +148,7 @@ struct OldClient {
                               error = info["description"].toString();
                           }},
                 args);
-        EXPECT_TRUE(waitUntil([&] { return done; })) << name.toStdString() << " unanswered";
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; })) << name.toStdString() << " unanswered";
         return error;
     }
 
@@ -162,7 +164,15 @@ struct OldClient {
 // (the speaker timer is stepped, never waited for).
 class LegacyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(media.listen(), 0); }
+    void SetUp() override {
+        ASSERT_NE(media.listen(), 0);
+        issueTicket = [this](const QString& screenName, int role) {
+            const QString ticket = screenName + QStringLiteral("-ticket");
+            media.app().addTicket(ticket, TicketHolder{screenName, role >= 2, role == 0, role == 3});
+            return ticket;
+        };
+    }
+    void TearDown() override { issueTicket = nullptr; }
 
     LegacyRoom* room(const QString& name = QStringLiteral("lobby")) {
         return media.app().room("Classic/" + name);

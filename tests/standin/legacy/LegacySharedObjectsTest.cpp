@@ -13,7 +13,8 @@ TEST_F(LegacySharedObjectsTest, FirstSyncBringsTheRoomsSlots) {
     OldClient ann("ann.test");
     ASSERT_TRUE(ann.login("lobby", "ann", 1));
     ASSERT_TRUE(ann.joinObjects());
-    ASSERT_TRUE(waitUntil([&] { return ann.so(protocol::RECORDING_SO).data().contains("saveRecording"); }));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return ann.so(protocol::RECORDING_SO).data().contains("saveRecording"); }));
     // AMF0: numbers are doubles.
     EXPECT_EQ(ann.so(protocol::TIMER_SO).get("speaker"), Value(""));
     EXPECT_EQ(ann.so(protocol::TIMER_SO).get("timer"), Value(0.0));
@@ -35,7 +36,7 @@ TEST_F(LegacySharedObjectsTest, ModeratorSwitchesReachEveryMembersObjects) {
 
     mod.nc.call("handInputVisible");
     mod.nc.call("startRecording");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return ann.so(protocol::POLL_SO).get("pollingOn") == Value(true) &&
                ann.so(protocol::RECORDING_SO).get("saveRecording") == Value(true);
     }));
@@ -63,7 +64,7 @@ TEST_F(LegacySharedObjectsTest, CursorAndDrawingWritesGoToTheOthers) {
     for (const char* slot : {"x", "y", "color", "startDrawing"})
         mod.so(protocol::DRAWING_SO)
             .setProperty(slot, QString(slot) == "startDrawing" ? Value(true) : Value(3));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return ann.so(protocol::CURSOR_SO).get("y") == Value(7.0) &&
                ann.so(protocol::DRAWING_SO).get("startDrawing") == Value(true);
     }));

@@ -178,17 +178,27 @@ TEST_F(MediaStandinTest, BlockedRtmpFallsBackToRtmptAtTheAddressWithoutPort) {
     ASSERT_TRUE(waitFor([&] { return c.replica().rows("TextMessage").size() == 1; }));
 }
 
-TEST_F(MediaStandinTest, TheSameSessionAgainReplacesTheOldMember) {
-    RoomClient first;
-    first.connectAnonymous(lobby(), QStringLiteral("Ann"), 1, QStringLiteral("SESSION-1"));
-    ASSERT_TRUE(first.waitJoined());
-    RoomClient second;
-    second.connectAnonymous(lobby(), QStringLiteral("Ann"), 1, QStringLiteral("SESSION-1"));
-    ASSERT_TRUE(second.waitJoined());
-    ASSERT_TRUE(waitFor([&] { return first.status() == status::ConnectClosed; }));
-    EXPECT_EQ(standin.room("lobby")->members().size(), 1);
-    EXPECT_EQ(second.replica().rows("RoomMember").size(), 1u);
-    EXPECT_FALSE(second.replica().rows("RoomMember").count(first.memberId()));
+// A session id is anyone's to send: it never pushes out a member whose connection is alive. A
+// ticket is a credential, and its holder's new connection replaces the old one.
+TEST_F(MediaStandinTest, ALiveMemberIsReplacedByItsTicketAndNotByItsSessionId) {
+    RoomClient admin;
+    admin.connect(
+        lobby(),
+        {Value::object({{"Type", "Ticket"}, {"Ticket", "admin-ticket"}, {"SessionID", "SESSION-1"}})});
+    ASSERT_TRUE(admin.waitJoined());
+    RoomClient impostor;
+    impostor.connectAnonymous(lobby(), QStringLiteral("Ann"), 1, QStringLiteral("SESSION-1"));
+    ASSERT_TRUE(impostor.waitJoined());
+    runFor(200);
+    EXPECT_EQ(admin.status(), status::ConnectSuccess);
+    EXPECT_EQ(standin.room("lobby")->members().size(), 2);
+
+    RoomClient again;
+    again.connectTicket(lobby(), QStringLiteral("admin-ticket"));
+    ASSERT_TRUE(again.waitJoined());
+    ASSERT_TRUE(waitFor([&] { return admin.status() == status::ConnectClosed; }));
+    EXPECT_EQ(standin.room("lobby")->members().size(), 2);
+    EXPECT_FALSE(again.replica().rows("RoomMember").count(admin.memberId()));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/NetStream.h"
+#include "support/Peers.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -139,8 +140,9 @@ TEST(MediaStandinAssets, TheVideoAssetApplicationPlaysEachBitrateAndSeeks) {
     MediaStandin::Options o;
     o.assets = true;
     MediaStandin standin(o);
-    if (!standin.assetsReady())
-        GTEST_SKIP() << standin.assetsError().toStdString();
+    // Making the clip needs ffmpeg; a failure to make it fails the test once ffmpeg is there.
+    HALVEX_REQUIRE_PEER(MediaFiles::ffmpegAvailable(), "ffmpeg");
+    ASSERT_TRUE(standin.assetsReady()) << standin.assetsError().toStdString();
 
     RoomClient viewer;
     viewer.connect(MediaStandin::assetsUrl(), {});
@@ -194,8 +196,7 @@ TEST(MediaStandinAssets, TheVideoAssetApplicationPlaysEachBitrateAndSeeks) {
 }
 
 TEST(MediaStandinDemo, AnIndependentPlayerPlaysASimulatedSpeaker) {
-    if (!MediaFiles::ffmpegAvailable())
-        GTEST_SKIP() << "ffmpeg is not installed";
+    HALVEX_REQUIRE_PEER(MediaFiles::ffmpegAvailable(), "ffmpeg");
     MediaStandin standin;
     QString error;
     const QString loop =

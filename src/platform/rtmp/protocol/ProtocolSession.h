@@ -60,6 +60,8 @@ public:
     quint32 peerAcknowledged() const { return m_peerAcknowledged; }
     quint64 bytesReceived() const { return m_acks.total(); } // after the handshake
     quint64 bytesSent() const { return m_bytesSent; }
+    // Payload bytes of messages begun but not finished (what a peer that never finishes holds).
+    qint64 pendingPayloadBytes() const { return m_reader.pendingPayloadBytes(); }
 
 private:
     void flushQueued();

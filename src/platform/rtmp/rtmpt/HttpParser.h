@@ -22,6 +22,8 @@ public:
     bool feed(const QByteArray& bytes);
     std::optional<HttpMessage> take();
     bool hasError() const { return !m_error.isEmpty(); }
+    // Bytes of a request or response begun but not complete.
+    bool hasPartial() const { return !m_buffer.isEmpty() || m_current.has_value(); }
     const QString& errorString() const { return m_error; }
 
 private:

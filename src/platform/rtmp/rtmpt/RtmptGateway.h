@@ -27,6 +27,8 @@ public:
     static constexpr int kSessionTimeoutMs = 30'000;
     // An HTTP connection without a request for this long is closed.
     static constexpr int kConnectionIdleMs = 60'000;
+    // A request begun must be complete within this time (a slow sender holds a descriptor).
+    static constexpr int kRequestTimeoutMs = 10'000;
 
     explicit RtmptGateway(QObject* parent = nullptr);
     ~RtmptGateway() override;
@@ -43,6 +45,7 @@ public:
 
 private:
     void sweep();
+    void dropAbandoned();
     QString newSessionId() const;
 
     QHash<QString, std::shared_ptr<RtmptServerSession>> m_sessions;

@@ -30,6 +30,9 @@ public:
     bool isClosed() const { return m_closed; }
     // Closed, or closed by the server side with nothing left to deliver: the next request gets 404.
     bool isFinished() const { return m_closed || (m_closing && m_queue.isEmpty()); }
+    // Closed by the server side before the client finished its handshake: nothing it waits for
+    // is worth keeping the session.
+    bool isAbandoned() const { return m_closed || (m_closing && !established); }
     qint64 lastRequestAt() const { return m_lastRequestAt; }
     void touch();
     quint8 interval() const { return m_interval; }

@@ -47,7 +47,10 @@ struct CallResult {
 struct StreamDecision {
     bool allowed = true;
     QString description;
+    // For a play: only a recorded file of that name, never the live stream.
+    bool recordedOnly = false;
     static StreamDecision allow() { return {}; }
+    static StreamDecision allowRecorded() { return {true, {}, true}; }
     static StreamDecision refuse(QString description) { return {false, std::move(description)}; }
 };
 

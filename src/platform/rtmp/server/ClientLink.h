@@ -20,6 +20,10 @@ public:
     virtual QString peerAddress() const = 0;
     virtual bool isTunnel() const = 0;
 
+    // Set by the session once the peer finished the RTMP handshake: links that never get this far
+    // are the first to go when too many wait.
+    bool established = false;
+
     std::function<void(const QByteArray&)> onData;
     // The peer went away (or the link failed). Not called for close().
     std::function<void()> onClosed;

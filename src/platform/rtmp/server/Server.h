@@ -59,6 +59,15 @@
 // passes Limits::softQueueBytes loses audio and video frames (video resumes at the next key frame);
 // one past hardQueueBytes is disconnected. Recorded playback waits for the queue instead of
 // dropping. A tunnel session without a request for 30 s is dropped.
+//
+// After the connect: a client that sends nothing for Limits::idleTimeoutMs is pinged and dropped
+// when nothing comes for pingTimeoutMs more; one that holds a message begun but unfinished for
+// unfinishedMessageTimeoutMs is dropped. Connections that have not finished the handshake (plain
+// or tunnelled) are bounded by maxPendingClients apart from the established ones: past it the
+// oldest waiting one goes, so a flood of silent connections never locks out real clients. When
+// accepting fails (no descriptors left) the listener pauses for acceptRetryMs and tries again.
+// An _error reply's description is cut to kMaxErrorDescription characters, whatever the
+// application put in it.
 
 #include "Application.h"
 #include "ServerClient.h"
@@ -68,6 +77,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <memory>
 
@@ -86,7 +96,13 @@ public:
         qint64 softQueueBytes = 1 << 20;
         qint64 hardQueueBytes = 16 << 20;
         int bandwidthCheckTimeoutMs = 10'000;
+        int idleTimeoutMs = 60'000;
+        int pingTimeoutMs = 15'000;
+        int unfinishedMessageTimeoutMs = 30'000;
+        int maxPendingClients = 100; // not yet through the handshake
+        int acceptRetryMs = 1000;
     };
+    static constexpr qsizetype kMaxErrorDescription = 512;
 
     explicit Server(QObject* parent = nullptr);
     ~Server() override;
@@ -122,6 +138,10 @@ private:
     void sniff(QTcpSocket* socket);
     void adoptLink(std::shared_ptr<ClientLink> link, std::function<void()> start);
     void clientGone(ServerClient* client);
+    void acceptFailed();
+    void resumeListening();
+    void makeRoomForPending();
+    int establishedClients() const;
 
     QTcpServer m_tcp;
     Application* m_app = nullptr;
@@ -130,6 +150,7 @@ private:
     bool m_bwOnConnect = false;
     Limits m_limits;
     QList<ServerClient*> m_clients;
+    QList<QPointer<QTcpSocket>> m_sniffing; // accepted, first byte not seen yet; oldest first
     StreamRegistry m_streams;
     SharedObjectRegistry m_sharedObjects;
     std::unique_ptr<RtmptGateway> m_gateway;

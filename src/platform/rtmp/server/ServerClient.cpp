@@ -4,6 +4,7 @@
 #include "FlvPlayback.h"
 #include "Server.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/flv/FlvFile.h"
@@ -42,8 +43,20 @@ ServerClient::Stream::~Stream() = default;
 
 ServerClient::ServerClient(Server& server, std::shared_ptr<ClientLink> link, QString id)
     : m_server(server), m_link(std::move(link)), m_id(std::move(id)),
-      m_session(ProtocolSession::Role::Server), m_deadline(server.limits().connectTimeoutMs, true) {
+      m_session(ProtocolSession::Role::Server), m_deadline(server.limits().connectTimeoutMs, true),
+      m_idle(server.limits().idleTimeoutMs, true),
+      m_unfinished(server.limits().unfinishedMessageTimeoutMs, true) {
     m_deadline.onTimeout([this] { fault(QStringLiteral("no connect within the time limit")); });
+    m_idle.onTimeout([this] {
+        if (m_pinged)
+            return fault(QStringLiteral("no answer to a ping"));
+        // A quiet member of a quiet room is still there: a ping tells it from a vanished peer.
+        m_pinged = true;
+        m_session.sendUserControl(UserControlEvent::pingRequest(quint32(Clock::instance().elapsed())));
+        flush();
+        m_idle.start(m_server.limits().pingTimeoutMs);
+    });
+    m_unfinished.onTimeout([this] { fault(QStringLiteral("a message left unfinished")); });
 }
 
 ServerClient::~ServerClient() {
@@ -80,8 +93,11 @@ void ServerClient::onData(const QByteArray& bytes) {
         return;
     try {
         m_session.receive(bytes);
-        if (m_state == State::Handshake && m_session.isEstablished())
+        if (m_state == State::Handshake && m_session.isEstablished()) {
             m_state = State::AwaitingConnect;
+            if (m_link)
+                m_link->established = true;
+        }
         while (m_state != State::Closed) {
             auto m = m_session.next();
             if (!m)
@@ -89,9 +105,24 @@ void ServerClient::onData(const QByteArray& bytes) {
             handle(*m);
         }
         flush();
+        watchActivity();
     } catch (const std::exception& e) {
         fault(QString::fromUtf8(e.what()));
     }
+}
+
+void ServerClient::watchActivity() {
+    if (m_state == State::Closed)
+        return;
+    if (m_state == State::Connected) {
+        m_pinged = false;
+        m_idle.start(m_server.limits().idleTimeoutMs);
+    }
+    // The clock runs from the moment something is left unfinished until nothing is.
+    if (m_session.pendingPayloadBytes() == 0)
+        m_unfinished.stop();
+    else if (!m_unfinished.isActive())
+        m_unfinished.start(m_server.limits().unfinishedMessageTimeoutMs);
 }
 
 void ServerClient::onLinkClosed() {
@@ -116,6 +147,8 @@ void ServerClient::disconnect() {
 void ServerClient::teardown(bool notifyApp) {
     m_state = State::Closed;
     m_deadline.stop();
+    m_idle.stop();
+    m_unfinished.stop();
     m_bwCheck.reset();
     // Named copies, not structured bindings: lambdas below capture them.
     for (auto& entry : m_streams) {
@@ -184,7 +217,13 @@ void ServerClient::sendResult(double tid, const amf::Value& value) {
 }
 
 void ServerClient::sendError(double tid, const amf::Value& info) {
-    sendCommand(Command{QStringLiteral("_error"), tid, amf::Value::null(), {info}});
+    // Descriptions often quote what the client sent: a huge argument must not come back whole.
+    amf::Value bounded = info;
+    const amf::Value description = info.get("description");
+    if (description.isString() && description.toString().size() > Server::kMaxErrorDescription)
+        bounded.set("description",
+                    description.toString().left(Server::kMaxErrorDescription) + QStringLiteral("..."));
+    sendCommand(Command{QStringLiteral("_error"), tid, amf::Value::null(), {bounded}});
 }
 
 void ServerClient::sendStatus(const amf::Value& info) {
@@ -410,6 +449,7 @@ void ServerClient::finishConnect(ConnectDecision d) {
         for (const auto& [k, v] : d.value.members())
             info.set(k, v);
     m_state = State::Connected;
+    m_idle.start(m_server.limits().idleTimeoutMs);
     sendCommand(Command{QStringLiteral("_result"), m_connectTid, props, {info}}, 0, false);
     m_server.application()->onConnected(*this);
     if (m_state == State::Connected && m_server.bandwidthCheckOnConnect())
@@ -602,10 +642,13 @@ void ServerClient::playStream(Stream& s, const Command& c) {
     // On the wire the start and length are milliseconds, as Flash Player, librtmp and FFmpeg send
     // them (-2000 any, -1000 live only); -2 and -1 mean the same.
     const bool liveOnly = start == -1 || start == -1000;
-    const bool live = m_server.streams().isPublished(name);
+    const bool live = m_server.streams().isPublished(name) && !d.recordedOnly;
     const QString path = m_server.recordingPath(name);
     const bool recorded = !path.isEmpty() && QFile::exists(path);
     const bool useRecording = !liveOnly && recorded && (start >= 0 || !live);
+    if (d.recordedOnly && !useRecording)
+        return sendStreamStatus(id, "error", "NetStream.Play.StreamNotFound",
+                                "No recording named " + name.left(200) + ".", name);
     s.name = name;
     s.waitingKeyFrame = true;
     if (useRecording) {

@@ -113,6 +113,7 @@ private:
     void publishStream(Stream& s, const server::Command& c);
     void teardown(bool notifyApp);
     void fault(const QString& why);
+    void watchActivity();
 
     Server& m_server;
     std::shared_ptr<ClientLink> m_link;
@@ -120,6 +121,9 @@ private:
     State m_state = State::Handshake;
     ProtocolSession m_session;
     Timer m_deadline; // handshake + connect must finish in time
+    Timer m_idle;     // after the connect: nothing heard for a while means a ping, then the end
+    bool m_pinged = false;
+    Timer m_unfinished; // a message begun must be finished in time
     QString m_app;
     amf::Value m_connectObject;
     QList<amf::Value> m_connectArgs;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/Wait.h"
+#include "support/Wait.h"
 
 #include "platform/amf/Value.h"
 #include "platform/rtmp/protocol/CommandMessage.h"
@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using testsupport::waitFor;
 
 // A tiny RTMP server for the client's tests: real loopback sockets, our protocol layer, and a
 // script the test gives for each incoming message. By default it accepts connect (echoing the

@@ -5,16 +5,6 @@
 
 namespace rtmptest {
 
-bool waitUntil(const std::function<bool()>& cond, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
 RawClient::RawClient() {
     session.start();
 }
@@ -36,7 +26,7 @@ bool RawClient::connectTcp(quint16 port) {
             m_socket->write(b);
     };
     m_socket->connectToHost(QHostAddress::LocalHost, port);
-    if (!waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }))
+    if (!testsupport::waitFor([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }))
         return false;
     flushOut();
     return true;
@@ -45,6 +35,13 @@ bool RawClient::connectTcp(quint16 port) {
 void RawClient::stopReading() {
     QObject::disconnect(m_socket, &QTcpSocket::readyRead, this, nullptr);
     m_socket->setReadBufferSize(1);
+}
+
+void RawClient::resumeReading() {
+    m_socket->setReadBufferSize(0);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { feed(m_socket->readAll()); });
+    if (m_socket->bytesAvailable() > 0)
+        feed(m_socket->readAll());
 }
 
 void RawClient::flushOut() {
@@ -139,7 +136,7 @@ quint32 RawClient::createStream() {
 
 std::optional<Message> RawClient::waitFor(const std::function<bool(const Message&)>& pred, int ms) {
     std::optional<Message> found;
-    waitUntil(
+    testsupport::waitFor(
         [&] {
             for (auto it = inbox.begin(); it != inbox.end(); ++it) {
                 if (pred(*it)) {
@@ -174,7 +171,7 @@ bool RawClient::waitStatus(quint32 streamId, const QString& code, int ms) {
 }
 
 bool RawClient::waitClosed(int ms) {
-    return waitUntil([this] { return m_closed; }, ms);
+    return testsupport::waitFor([this] { return m_closed; }, ms);
 }
 
 } // namespace rtmptest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include "platform/rtmp/protocol/CommandMessage.h"
 #include "platform/rtmp/protocol/ProtocolSession.h"
 
@@ -15,8 +17,7 @@ namespace rtmptest {
 using namespace platform;
 using namespace platform::rtmp;
 
-// Runs the event loop until `cond` holds or `ms` pass; returns whether it held.
-bool waitUntil(const std::function<bool()>& cond, int ms = 5000);
+using testsupport::waitFor;
 
 // A client made of the bare protocol layer, so tests see every message the server sends and can
 // send anything, well-formed or not. Bytes go out through `out` (a socket, or a tunnel).
@@ -30,6 +31,8 @@ public:
     QTcpSocket* socket() const { return m_socket; }
     // Stops taking bytes from the socket: the peer's sends pile up in the kernel, then at the peer.
     void stopReading();
+    // Takes bytes again, what piled up first.
+    void resumeReading();
     // For other carriers: where outgoing bytes go, and where incoming ones are fed.
     std::function<void(const QByteArray&)> out;
     void feed(const QByteArray& bytes);

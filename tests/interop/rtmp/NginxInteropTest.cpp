@@ -4,17 +4,20 @@
 #include "NginxRtmp.h"
 
 #include "client/StatusLog.h"
-#include "client/Wait.h"
+#include "support/Wait.h"
 
 #include "platform/amf/Amf0Reader.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/flv/FlvFile.h"
+#include "support/Peers.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using testsupport::waitFor;
 
 using namespace platform::rtmp;
 using platform::amf::Value;
@@ -56,10 +59,9 @@ class NginxInterop : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString why = NginxRtmp::missing();
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        if (!haveTool("ffmpeg") || !haveTool("ffprobe"))
-            GTEST_SKIP() << "ffmpeg/ffprobe not installed";
+        HALVEX_REQUIRE_PEER(why.isEmpty(), why);
+        HALVEX_REQUIRE_PEER(haveTool("ffmpeg"), "ffmpeg");
+        HALVEX_REQUIRE_PEER(haveTool("ffprobe"), "ffprobe");
         QString error;
         ASSERT_TRUE(nginx.start(&error)) << error.toStdString();
     }
@@ -109,11 +111,11 @@ TEST_F(NginxInterop, WhatWePublishReachesFfmpeg) {
     NetConnection nc;
     StatusLog connLog(nc);
     nc.connect(nginx.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); })) << connLog.codes.join(",").toStdString();
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); })) << connLog.codes.join(",").toStdString();
     NetStream ns(&nc);
     StatusLog log(ns);
     ns.publish("ours", "live");
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PublishStart); }))
+    ASSERT_TRUE(waitFor([&] { return log.codes.contains(status::PublishStart); }))
         << log.codes.join(",").toStdString() << nginx.log().toStdString();
 
     if (flv.metadata()) {
@@ -128,7 +130,7 @@ TEST_F(NginxInterop, WhatWePublishReachesFfmpeg) {
             ns.appendVideo(tag.timestamp, tag.data);
     }
     ns.close();
-    ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000))
+    ASSERT_TRUE(waitFor([&] { return reader.state() == QProcess::NotRunning; }, 30000))
         << reader.readAll().toStdString();
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAll().toStdString();
 
@@ -169,7 +171,7 @@ TEST_F(NginxInterop, WhatFfmpegPublishesReachesUs) {
     NetConnection nc;
     nc.setObjectEncoding(0);
     nc.connect(nginx.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     NetStream ns(&nc);
     StatusLog log(ns);
     FunctionClient receiver;
@@ -186,9 +188,9 @@ TEST_F(NginxInterop, WhatFfmpegPublishesReachesUs) {
     publisher.setProcessChannelMode(QProcess::MergedChannels);
     publisher.start("ffmpeg", QStringList{"-v", "error", "-re"} + patternArgs(2) +
                                   QStringList{"-f", "flv", nginx.url("theirs")});
-    ASSERT_TRUE(waitUntil([&] { return publisher.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return publisher.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(publisher.exitCode(), 0) << publisher.readAll().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayStop); }))
+    ASSERT_TRUE(waitFor([&] { return log.codes.contains(status::PlayStop); }))
         << log.codes.join(",").toStdString();
     EXPECT_TRUE(log.codes.contains(status::PlayStart));
 

@@ -1,9 +1,11 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/core/Error.h"
 #include "platform/rtmp/protocol/Aggregate.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::hex;
 
 using namespace platform::rtmp;
 

@@ -1,9 +1,12 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/core/Error.h"
 #include "platform/rtmp/protocol/SharedObjectMessage.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::hex;
+using testsupport::toHex;
 
 using namespace platform::rtmp;
 using platform::amf::Value;

@@ -76,7 +76,7 @@ TEST_F(TunnelTest, RawClientConnectsCallsAndIsClosedThroughTheTunnel) {
 
     // The server ends the client: the tunnel learns it from a 404.
     server.clients()[0]->disconnect();
-    EXPECT_TRUE(waitUntil([&] { return !t.failure.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !t.failure.isEmpty(); }));
     EXPECT_TRUE(t.failure.contains("closed by the server")) << t.failure.toStdString();
 }
 
@@ -84,12 +84,12 @@ TEST_F(TunnelTest, TunnelPollsSlowerWhenIdleAndClosesCleanly) {
     TunnelledRaw t(server.port());
     ASSERT_TRUE(t.raw.connectApp("app"));
     // About ten empty polls at 16 ms, then the interval rises.
-    EXPECT_TRUE(waitUntil([&] { return t.tunnel.lastInterval() > 1; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return t.tunnel.lastInterval() > 1; }, 3000));
     const qint64 before = t.tunnel.requestCount();
-    waitUntil([] { return false; }, 300);
+    waitFor([] { return false; }, 300);
     EXPECT_LT(t.tunnel.requestCount() - before, 15); // no busy polling
     t.tunnel.close();
-    EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return server.clients().isEmpty(); }));
     EXPECT_TRUE(t.failure.isEmpty());
 }
 
@@ -104,23 +104,23 @@ TEST_F(TunnelTest, NetConnectionOverRtmptWithoutAPortReachesTheServer) {
     nc.addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{&codes, "s"},
                         [&](Event& e) { codes << static_cast<NetStatusEvent&>(e).code(); });
     nc.connect("rtmpt://127.0.0.1/app/room", {amf::Value::object({{"Type", "Anonymous"}})});
-    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes, QStringList{status::ConnectSuccess});
     EXPECT_EQ(nc.transportKind(), "rtmpt");
     EXPECT_EQ(app.lastCommandObject["tcUrl"].toString(), "rtmpt://127.0.0.1/app/room");
 
     amf::Value got;
     nc.call("Echo", Responder{[&](const amf::Value& v) { got = v; }, {}}, {"x"});
-    ASSERT_TRUE(waitUntil([&] { return got.isString(); }));
+    ASSERT_TRUE(waitFor([&] { return got.isString(); }));
     EXPECT_EQ(got.toString(), "Echo:x");
 
     // The server's bandwidth check runs through the tunnel too.
     server.clients()[0]->startBandwidthCheck();
-    EXPECT_TRUE(waitUntil([&] { return nc.bandwidthKbps() > 0; }));
+    EXPECT_TRUE(waitFor([&] { return nc.bandwidthKbps() > 0; }));
 
     nc.close();
-    EXPECT_TRUE(waitUntil([&] { return codes.contains(status::ConnectClosed); }));
-    EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return codes.contains(status::ConnectClosed); }));
+    EXPECT_TRUE(waitFor([&] { return server.clients().isEmpty(); }));
 }
 
 TEST_F(TunnelTest, RejectedOverRtmptCarriesTheApplicationValue) {
@@ -133,12 +133,12 @@ TEST_F(TunnelTest, RejectedOverRtmptCarriesTheApplicationValue) {
     nc.addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{&infos, "s"},
                         [&](Event& e) { infos << static_cast<NetStatusEvent&>(e).info; });
     nc.connect("rtmpt://127.0.0.1/app");
-    ASSERT_TRUE(waitUntil([&] { return !infos.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !infos.isEmpty(); }));
     EXPECT_EQ(infos[0]["code"].toString(), status::ConnectRejected);
     EXPECT_EQ(infos[0]["application"]["why"].toString(), "banned");
     // The server drops the session once the refusal is delivered.
     EXPECT_TRUE(
-        waitUntil([&] { return server.clients().isEmpty() && server.tunnel().sessionCount() == 0; }, 15000));
+        waitFor([&] { return server.clients().isEmpty() && server.tunnel().sessionCount() == 0; }, 15000));
 }
 
 TEST_F(TunnelTest, NoServerIsAFailedConnect) {
@@ -155,7 +155,7 @@ TEST_F(TunnelTest, NoServerIsAFailedConnect) {
     nc.addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{&codes, "s"},
                         [&](Event& e) { codes << static_cast<NetStatusEvent&>(e).code(); });
     nc.connect("rtmpt://127.0.0.1/app");
-    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes, QStringList{status::ConnectFailed});
 }
 
@@ -188,7 +188,7 @@ TEST_F(TunnelTest, PlayerThatStopsPollingIsBounded) {
             player.feed(reply.body.mid(1));
     };
     player.feed({});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         poll();
         return player.session.isEstablished();
     }));
@@ -212,7 +212,7 @@ TEST_F(TunnelTest, PlayerThatStopsPollingIsBounded) {
     const QByteArray frame = QByteArray("\x12", 1) + QByteArray(32 * 1024, 'k');
     for (int i = 0; i < 40; ++i)
         pub->media(ps, MessageType::Video, quint32(i * 40), frame);
-    ASSERT_TRUE(waitUntil([&] { return tunnelled->droppedFrames() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return tunnelled->droppedFrames() > 0; }));
     EXPECT_LT(tunnelled->queuedBytes(), server.limits().softQueueBytes + 2 * frame.size());
     // Polling again, it gets what was queued.
     poll();

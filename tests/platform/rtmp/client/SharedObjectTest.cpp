@@ -43,7 +43,7 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         NetConnection nc;
         nc.setObjectEncoding(encoding);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+        ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
         FakeServer::Peer& p = *server.peer();
         const auto enc = ObjectEncoding(encoding);
 
@@ -56,7 +56,7 @@ TEST(SharedObject, SynchronisesWithTheServer) {
                       [&](const QList<Value>& a) { hello = a.value(0).toString() + a.value(1).toString(); });
         so->setClient(&client);
         so->connect(&nc);
-        ASSERT_TRUE(waitUntil([&] { return !soMessages(p).empty(); }));
+        ASSERT_TRUE(waitFor([&] { return !soMessages(p).empty(); }));
         const auto use = soMessages(p)[0];
         EXPECT_EQ(use.name, "users_so");
         EXPECT_FALSE(use.persistent());
@@ -72,7 +72,7 @@ TEST(SharedObject, SynchronisesWithTheServer) {
                                    SharedObjectEvent::simple(E::Clear),
                                    SharedObjectEvent::change(E::Change, {{"a", 1}, {"b", "two"}})}};
         p.send(first.encode(enc));
-        ASSERT_TRUE(waitUntil([&] { return log.syncs.size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return log.syncs.size() == 1; }));
         EXPECT_TRUE(so->isConnected());
         EXPECT_EQ(so->version(), 1u);
         EXPECT_EQ(log.syncs[0],
@@ -83,7 +83,7 @@ TEST(SharedObject, SynchronisesWithTheServer) {
         so->setProperty("x", 5);
         so->setProperty("y", 6);
         EXPECT_EQ(so->get("x").toInt(), 5);
-        ASSERT_TRUE(waitUntil([&] { return soMessages(p).size() == 3; }));
+        ASSERT_TRUE(waitFor([&] { return soMessages(p).size() == 3; }));
         const auto request = soMessages(p)[1];
         EXPECT_EQ(request.version, 1u);
         ASSERT_TRUE(request.events[0].is(E::RequestChange));
@@ -96,14 +96,14 @@ TEST(SharedObject, SynchronisesWithTheServer) {
                                     SharedObjectEvent::change(E::Change, {{"y", 60}}),
                                     SharedObjectEvent::named(E::Remove, "a")}}
                    .encode(enc));
-        ASSERT_TRUE(waitUntil([&] { return log.syncs.size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return log.syncs.size() == 2; }));
         EXPECT_EQ(log.syncs[1], (QStringList{"success:x:5", "reject:y:6", "delete:a:1"}));
         EXPECT_EQ(so->get("y").toInt(), 60);
         EXPECT_FALSE(so->data().contains("a"));
 
         so->send("hello", {"a"});
         so->setProperty("b", Value::null());
-        ASSERT_TRUE(waitUntil([&] { return soMessages(p).size() == 5; }));
+        ASSERT_TRUE(waitFor([&] { return soMessages(p).size() == 5; }));
         EXPECT_EQ(soMessages(p)[3].events[0].handler, "hello");
         EXPECT_TRUE(soMessages(p)[4].events[0].is(E::RequestRemove));
         // Messages of the server reach the client object; status reports come as netStatus.
@@ -113,12 +113,12 @@ TEST(SharedObject, SynchronisesWithTheServer) {
                                    {SharedObjectEvent::sendMessage("hello", {"back", 2}),
                                     SharedObjectEvent::status("SharedObject.NoWriteAccess", "error")}}
                    .encode(enc));
-        ASSERT_TRUE(waitUntil([&] { return !status.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !status.codes.isEmpty(); }));
         EXPECT_EQ(hello, "back2");
         EXPECT_EQ(status.codes, QStringList{"SharedObject.NoWriteAccess"});
 
         so->close();
-        ASSERT_TRUE(waitUntil([&] { return soMessages(p).size() == 6; }));
+        ASSERT_TRUE(waitFor([&] { return soMessages(p).size() == 6; }));
         EXPECT_TRUE(soMessages(p)[5].events[0].is(E::Release));
         EXPECT_FALSE(so->isConnected());
     }
@@ -138,15 +138,15 @@ TEST(SharedObject, LostConnection) {
     FakeServer server;
     NetConnection nc;
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     auto so = SharedObject::getRemote("timer_so", nc.uri(), false);
     so->connect(&nc);
     server.peer()->send(
         SharedObjectMessage{"timer_so", 1, 0, {SharedObjectEvent::simple(E::UseSuccess)}}.encode(
             ObjectEncoding::Amf3));
-    ASSERT_TRUE(waitUntil([&] { return so->isConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return so->isConnected(); }));
     server.peer()->close();
-    ASSERT_TRUE(waitUntil([&] { return !so->isConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return !so->isConnected(); }));
     so->setProperty("t", 1); // kept locally, nothing to send on
     EXPECT_EQ(so->get("t").toInt(), 1);
 }

@@ -1,14 +1,18 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/core/Error.h"
 #include "platform/rtmp/protocol/Handshake.h"
 
 #include <gtest/gtest.h>
 
+using testsupport::hex;
+using testsupport::toHex;
+
 using namespace platform::rtmp;
 
 namespace {
-constexpr int P = Handshake::kPacketSize;
+// C1, S1, C2 and S2 are 1536 bytes each (the wire reference), whatever the code calls its constant.
+constexpr int P = 1536;
 quint32 fixedClock() {
     return 0x01020304;
 }

@@ -1,7 +1,7 @@
 // Our client (NetConnection, NetStream) against our server side (server/), over RTMP and RTMPT.
 
 #include "client/StatusLog.h"
-#include "client/Wait.h"
+#include "support/Wait.h"
 
 #include "platform/rtmp/AddressResolver.h"
 #include "platform/rtmp/NetConnection.h"
@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using testsupport::waitFor;
 
 using namespace platform::rtmp;
 using platform::amf::Value;
@@ -59,7 +61,7 @@ protected:
     }
     bool connect(NetConnection& nc, const QString& transport, const QList<Value>& args = {}) {
         nc.connect(url(transport), args);
-        return waitUntil([&] { return nc.connected(); }, 10000);
+        return waitFor([&] { return nc.connected(); }, 10000);
     }
 
     QTemporaryDir folder;
@@ -94,7 +96,7 @@ TEST_F(ClientServer, ConnectOutcomes) {
             // The server ends it: Closed.
             for (ServerClient* c : server.clients())
                 c->disconnect();
-            ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 2; }, 10000));
+            ASSERT_TRUE(waitFor([&] { return log.codes.size() == 2; }, 10000));
             EXPECT_EQ(log.codes.last(), status::ConnectClosed);
         }
 
@@ -110,15 +112,15 @@ TEST_F(ClientServer, ConnectOutcomes) {
             NetConnection nc;
             StatusLog log(nc);
             nc.connect(url(transport));
-            ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }, 10000));
+            ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }, 10000));
             EXPECT_EQ(log.codes, QStringList{r.code});
             if (r.code == status::ConnectRejected) {
                 EXPECT_EQ(log.infos[0]["application"]["reason"], Value("full"));
             }
             // No Closed follows a refusal, even once the server has dropped the client.
-            ASSERT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }, 10000));
+            ASSERT_TRUE(waitFor([&] { return server.clients().isEmpty(); }, 10000));
             for (int i = 0; i < 10; ++i)
-                QTest::qWait(1);
+                testsupport::runFor(1);
             EXPECT_EQ(log.codes, QStringList{r.code});
         }
         app.onConnectHook = {};
@@ -139,7 +141,7 @@ TEST_F(ClientServer, LocalCloseReachesTheServerPromptly) {
             nc.close();
         }
         // Well within the 30 s idle time-out of an abandoned RTMPT session.
-        EXPECT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }, 5000));
+        EXPECT_TRUE(waitFor([&] { return server.clients().isEmpty(); }, 5000));
         EXPECT_EQ(disconnects, 1);
         app.onDisconnectHook = {};
     }
@@ -156,17 +158,15 @@ TEST_F(ClientServer, UnpublishKeepsTheStreamForTheNextPublish) {
     NetStream ns(&nc);
     StatusLog log(ns);
     ns.publish(QStringLiteral("s1"), QStringLiteral("live"));
-    ASSERT_TRUE(
-        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
     const quint32 id = ns.streamId();
     ns.unpublish();
     ASSERT_TRUE(
-        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Unpublish.Success")); }, 5000));
+        waitFor([&] { return log.codes.contains(QStringLiteral("NetStream.Unpublish.Success")); }, 5000));
     EXPECT_EQ(app.unpublished, QStringList{"s1"});
     log.codes.clear();
     ns.publish(QStringLiteral("s1"), QStringLiteral("live"));
-    ASSERT_TRUE(
-        waitUntil([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return log.codes.contains(QStringLiteral("NetStream.Publish.Start")); }, 5000));
     EXPECT_EQ(ns.streamId(), id);
     EXPECT_EQ(server.streams().find(QStringLiteral("early")), nullptr) << "the early publish never went out";
 }
@@ -194,8 +194,7 @@ TEST_F(ClientServer, CallsBothWays) {
         NetConnection nc;
         nc.setClient(&client);
         ASSERT_TRUE(connect(nc, transport));
-        ASSERT_TRUE(
-            waitUntil([&] { return serverGot.hasMembers(); }, 10000)); // the _error of the second call
+        ASSERT_TRUE(waitFor([&] { return serverGot.hasMembers(); }, 10000)); // the _error of the second call
         EXPECT_EQ(serverGot["code"], Value(status::CallFailed));
         EXPECT_EQ(order, QStringList{"WhoAmI"});
 
@@ -203,7 +202,7 @@ TEST_F(ClientServer, CallsBothWays) {
         nc.call("Echo", Responder{[&](const Value& v) { echoed = v; }, {}},
                 {Value::object({{"n", 1.5}, {"s", "é"}})});
         nc.call("Other", Responder{{}, [&](const Value& v) { fault = v; }});
-        ASSERT_TRUE(waitUntil([&] { return !echoed.isUndefined() && !fault.isUndefined(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return !echoed.isUndefined() && !fault.isUndefined(); }, 10000));
         EXPECT_EQ(echoed["s"], Value("é"));
         EXPECT_EQ(echoed["n"].toDouble(), 1.5);
         EXPECT_EQ(fault["code"], Value(status::CallFailed));
@@ -223,7 +222,7 @@ TEST_F(ClientServer, BandwidthCheck) {
         nc.setClient(&client);
         ASSERT_TRUE(connect(nc, transport));
         nc.call("checkBandwidth");
-        ASSERT_TRUE(waitUntil([&] { return kbps >= 0; }, 15000));
+        ASSERT_TRUE(waitFor([&] { return kbps >= 0; }, 15000));
         EXPECT_GT(probes, 0);
     }
 }
@@ -237,7 +236,7 @@ TEST_F(ClientServer, LiveStreamReachesPlayers) {
         NetStream pub(&pubConn);
         StatusLog pubLog(pub);
         pub.publish("queue1", "live");
-        ASSERT_TRUE(waitUntil([&] { return pubLog.codes.contains(status::PublishStart); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return pubLog.codes.contains(status::PublishStart); }, 10000));
         pub.send("@setDataFrame", {"onMetaData", Value::ecmaArray({{"width", 320.0}, {"height", 240.0}})});
 
         NetStream play(&playConn);
@@ -254,7 +253,7 @@ TEST_F(ClientServer, LiveStreamReachesPlayers) {
         play.onMedia = [&](const MediaMessage& m) { got.push_back(m); };
         play.play("queue1", -1);
         ASSERT_TRUE(
-            waitUntil([&] { return playLog.codes.contains(status::PlayStart) && !data.isEmpty(); }, 10000));
+            waitFor([&] { return playLog.codes.contains(status::PlayStart) && !data.isEmpty(); }, 10000));
 
         pub.send("onVideoInfo",
                  {Value::object({{"w", 320}, {"h", 240}, {"o", true}, {"p", 1}, {"c", true}})});
@@ -264,7 +263,7 @@ TEST_F(ClientServer, LiveStreamReachesPlayers) {
                             QByteArray(1, char(i % 10 == 0 ? 0x12 : 0x22)) + QByteArray(500, char(i)));
             pub.appendAudio(quint32(i * 40 + 1), QByteArray(1, 0x52) + QByteArray(64, char(i)));
         }
-        ASSERT_TRUE(waitUntil([&] { return got.size() == size_t(2 * frames); }, 10000)) << got.size();
+        ASSERT_TRUE(waitFor([&] { return got.size() == size_t(2 * frames); }, 10000)) << got.size();
         EXPECT_EQ(data, (QStringList{"onMetaData 320", "onVideoInfo 320"}));
         quint32 lastVideo = 0;
         int videos = 0;
@@ -291,13 +290,13 @@ TEST_F(ClientServer, RecordThenPlayBack) {
         NetStream rec(&nc);
         StatusLog log(rec);
         rec.publish("session1", "record");
-        ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PublishStart); }));
+        ASSERT_TRUE(waitFor([&] { return log.codes.contains(status::PublishStart); }));
         rec.send("@setDataFrame", {"onMetaData", Value::ecmaArray({{"width", 160.0}})});
         for (int i = 0; i < 25; ++i)
             rec.appendVideo(quint32(i * 40),
                             QByteArray(1, char(i % 5 == 0 ? 0x12 : 0x22)) + QByteArray(100, char(i)));
         rec.close();
-        ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::UnpublishSuccess); }));
+        ASSERT_TRUE(waitFor([&] { return log.codes.contains(status::UnpublishSuccess); }));
     }
     NetStream play(&nc);
     StatusLog log(play);
@@ -308,7 +307,7 @@ TEST_F(ClientServer, RecordThenPlayBack) {
     std::vector<quint32> times;
     play.onMedia = [&](const MediaMessage& m) { times.push_back(m.timestamp); };
     play.play("session1", 0);
-    ASSERT_TRUE(waitUntil([&] { return log.codes.contains(status::PlayComplete); }, 10000))
+    ASSERT_TRUE(waitFor([&] { return log.codes.contains(status::PlayComplete); }, 10000))
         << log.codes.join(",").toStdString();
     EXPECT_TRUE(log.codes.contains(status::PlayStart));
     EXPECT_EQ(width, 160);
@@ -318,7 +317,7 @@ TEST_F(ClientServer, RecordThenPlayBack) {
     // Seeking into the recording starts again from the key frame at or before the time.
     times.clear();
     play.seek(0.5);
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(waitFor(
         [&] {
             return log.codes.count(status::SeekNotify) == 1 && log.codes.count(status::PlayComplete) == 2;
         },
@@ -351,17 +350,17 @@ TEST_F(ClientServer, SharedObjectBetweenTwoClients) {
         soB->setClient(&clientB);
         soA->connect(&a);
         soB->connect(&b);
-        ASSERT_TRUE(waitUntil([&] { return soA->isConnected() && soB->isConnected(); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return soA->isConnected() && soB->isConnected(); }, 10000));
 
         soA->setProperty("topic", "RTMP");
-        ASSERT_TRUE(waitUntil(
-            [&] { return syncA.contains("success:topic") && syncB.contains("change:topic"); }, 10000))
+        ASSERT_TRUE(
+            waitFor([&] { return syncA.contains("success:topic") && syncB.contains("change:topic"); }, 10000))
             << syncA.join(",").toStdString() << " / " << syncB.join(",").toStdString();
         EXPECT_EQ(soB->get("topic"), Value("RTMP"));
         soA->send("hello", {"from A"});
-        ASSERT_TRUE(waitUntil([&] { return heard == "from A"; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return heard == "from A"; }, 10000));
         soB->setProperty("topic", Value::null());
-        ASSERT_TRUE(waitUntil([&] { return syncA.contains("delete:topic"); }, 10000))
+        ASSERT_TRUE(waitFor([&] { return syncA.contains("delete:topic"); }, 10000))
             << syncA.join(",").toStdString();
         EXPECT_FALSE(soA->data().contains("topic"));
         soA->close();

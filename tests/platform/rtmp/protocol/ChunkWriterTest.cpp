@@ -1,10 +1,13 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/core/Error.h"
 #include "platform/rtmp/protocol/ChunkWriter.h"
 #include "platform/rtmp/protocol/ControlMessages.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::hex;
+using testsupport::toHex;
 
 using namespace platform::rtmp;
 

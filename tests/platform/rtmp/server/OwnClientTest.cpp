@@ -17,7 +17,7 @@ protected:
         nc->addEventListener(NetStatusEvent::NET_STATUS, ListenerKey{codes, "s"},
                              [codes](Event& e) { *codes << static_cast<NetStatusEvent&>(e).code(); });
         nc->connect(QStringLiteral("rtmp://127.0.0.1:%1/room/lobby").arg(server.port()), args);
-        EXPECT_TRUE(waitUntil([&] { return !codes->isEmpty(); }));
+        EXPECT_TRUE(waitFor([&] { return !codes->isEmpty(); }));
         EXPECT_EQ(codes->value(0), status::ConnectSuccess);
         return nc;
     }
@@ -48,28 +48,28 @@ TEST_F(OwnClientTest, CallsBothWaysWithAmf3Arguments) {
                          [&](Event& e) { codes << static_cast<NetStatusEvent&>(e).code(); });
     nc->connect(QStringLiteral("rtmp://127.0.0.1:%1/room/lobby").arg(server.port()),
                 {amf::Value::object({{"Type", "Anonymous"}, {"ScreenName", "ann"}})});
-    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !codes.isEmpty(); }));
     ASSERT_EQ(codes.value(0), status::ConnectSuccess);
     EXPECT_EQ(nc->objectEncoding(), 3);
     EXPECT_EQ(app.lastArgs.value(0)["ScreenName"].toString(), "ann");
-    ASSERT_TRUE(waitUntil([&] { return !whoAmI.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !whoAmI.isEmpty(); }));
     EXPECT_EQ(whoAmI[0].toInt(), 12);
 
     amf::Value reply;
     nc->call("SendTextMessage", Responder{[&](const amf::Value& v) { reply = v; }, {}}, {"hi"});
-    ASSERT_TRUE(waitUntil([&] { return reply.isObject(); }));
+    ASSERT_TRUE(waitFor([&] { return reply.isObject(); }));
     EXPECT_EQ(reply.className(), "Reply");
     EXPECT_EQ(reply["echo"].toString(), "hi");
 
     amf::Value stamp;
     server.clients()[0]->call("TimeStamp",
                               ServerClient::Responder{[&](const amf::Value& v) { stamp = v; }, {}}, {41.5});
-    ASSERT_TRUE(waitUntil([&] { return stamp.isNumber(); }));
+    ASSERT_TRUE(waitFor([&] { return stamp.isNumber(); }));
     EXPECT_DOUBLE_EQ(stamp.toDouble(), 42.5);
 
     // Closing from the client side reaches the application.
     nc->close();
-    EXPECT_TRUE(waitUntil([&] { return app.log.contains("disconnect room/lobby"); }));
+    EXPECT_TRUE(waitFor([&] { return app.log.contains("disconnect room/lobby"); }));
 }
 
 TEST_F(OwnClientTest, PublishedStreamAndItsDataMessagesReachAPlayer) {
@@ -77,7 +77,7 @@ TEST_F(OwnClientTest, PublishedStreamAndItsDataMessagesReachAPlayer) {
     auto playConn = connect();
     NetStream pub(pubConn.get());
     pub.publish("speaker", "append");
-    ASSERT_TRUE(waitUntil([&] { return server.streams().isPublished("speaker"); }));
+    ASSERT_TRUE(waitFor([&] { return server.streams().isPublished("speaker"); }));
     EXPECT_TRUE(app.log.contains("publish speaker append"));
 
     FunctionClient receiver;
@@ -89,7 +89,7 @@ TEST_F(OwnClientTest, PublishedStreamAndItsDataMessagesReachAPlayer) {
     QList<MediaMessage> media;
     play.onMedia = [&](const MediaMessage& m) { media << m; };
     play.play("speaker", -1);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         return server.streams().find("speaker") && !server.streams().find("speaker")->players.isEmpty();
     }));
 
@@ -101,7 +101,7 @@ TEST_F(OwnClientTest, PublishedStreamAndItsDataMessagesReachAPlayer) {
                                   "nelly",
                                   6));
     pub.send("onVideoInfo", {amf::Value::object({{"Width", 640}, {"Orientation", "landscape"}})});
-    ASSERT_TRUE(waitUntil([&] { return media.size() == 2 && !videoInfo.isEmpty() && !metadata.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return media.size() == 2 && !videoInfo.isEmpty() && !metadata.isEmpty(); }));
     EXPECT_EQ(metadata[0]["width"].toDouble(), 640);
     EXPECT_EQ(videoInfo[0]["Orientation"].toString(), "landscape");
     EXPECT_EQ(media[0].kind, MediaMessage::Video);
@@ -117,9 +117,9 @@ TEST_F(OwnClientTest, SharedObjectSlotsReplicateBetweenUsers) {
     auto b = connect();
     auto soA = SharedObject::getRemote("users", a->uri(), false);
     soA->connect(a.get());
-    ASSERT_TRUE(waitUntil([&] { return soA->isConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return soA->isConnected(); }));
     soA->setProperty("topic", "hello");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         return server.sharedObjects().find("room/lobby", "users") &&
                !server.sharedObjects().find("room/lobby", "users")->values.isEmpty();
     }));
@@ -131,12 +131,12 @@ TEST_F(OwnClientTest, SharedObjectSlotsReplicateBetweenUsers) {
     bClient.onCall("ping", [&](const QList<amf::Value>& args) { messages << args.value(0).toString(); });
     soB->setClient(&bClient);
     soB->connect(b.get());
-    ASSERT_TRUE(waitUntil([&] { return soB->get("topic").toString() == "hello"; }));
+    ASSERT_TRUE(waitFor([&] { return soB->get("topic").toString() == "hello"; }));
 
     soB->setProperty("count", 3);
-    EXPECT_TRUE(waitUntil([&] { return soA->get("count").toInt() == 3; }));
+    EXPECT_TRUE(waitFor([&] { return soA->get("count").toInt() == 3; }));
     soA->send("ping", {"from a"});
-    EXPECT_TRUE(waitUntil([&] { return messages == QStringList{"from a"}; }));
+    EXPECT_TRUE(waitFor([&] { return messages == QStringList{"from a"}; }));
     soA->setProperty("topic", amf::Value::null()); // deletes
-    EXPECT_TRUE(waitUntil([&] { return soB->get("topic").isUndefined(); }));
+    EXPECT_TRUE(waitFor([&] { return soB->get("topic").isUndefined(); }));
 }

@@ -74,7 +74,7 @@ TEST_F(ServerTest, RefusalsCarryTheirCodeAndCloseTheConnection) {
         EXPECT_EQ(r->args.value(0)["code"].toString(), k.code);
         EXPECT_EQ(r->args.value(0)["level"].toString(), "error");
         EXPECT_TRUE(c.waitClosed()) << k.code;
-        EXPECT_TRUE(waitUntil([&] { return app.log.contains("disconnect app"); }));
+        EXPECT_TRUE(waitFor([&] { return app.log.contains("disconnect app"); }));
     }
     const amf::Value application = cases[0].decision.value;
     EXPECT_EQ(application["reason"].toString(), "full");
@@ -89,7 +89,7 @@ TEST_F(ServerTest, DeferredConnectIsAnsweredLater) {
     RawClient c;
     ASSERT_TRUE(c.connectTcp(server.port()));
     c.command("connect", 1, {}, 0, false, amf::Value::object({{"app", "app"}}));
-    ASSERT_TRUE(waitUntil([&] { return pending != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return pending != nullptr; }));
     EXPECT_FALSE(c.waitCommand("_result", 100));
     pending->accept(amf::Value::object({{"data", "hello"}}));
     auto r = c.waitCommand("_result");
@@ -156,7 +156,7 @@ TEST_F(ServerTest, ServerCallsAreMatchedToTheirAnswers) {
                {amf::Value::object({{"code", "NetConnection.Call.Failed"}})});
     c->command("_result", first->transactionId, {"one"});
     c->command("_result", 9999, {"stray"}); // nobody asked: ignored
-    ASSERT_TRUE(waitUntil([&] { return results.size() == 1 && faults.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return results.size() == 1 && faults.size() == 1; }));
     EXPECT_EQ(results[0].toString(), "one");
     EXPECT_EQ(sc->pendingCalls(), 0);
 
@@ -164,7 +164,7 @@ TEST_F(ServerTest, ServerCallsAreMatchedToTheirAnswers) {
     sc->call("third", responder());
     ASSERT_TRUE(c->waitCommand("third"));
     c.reset();
-    ASSERT_TRUE(waitUntil([&] { return faults.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return faults.size() == 2; }));
     EXPECT_EQ(faults[1]["code"].toString(), "NetConnection.Call.Failed");
 }
 
@@ -329,7 +329,7 @@ TEST_F(ServerTest, RecordAndAppendWriteTheFolder) {
                    "\x52"
                    "b");
         pub->command("deleteStream", 0, {double(ps)});
-        ASSERT_TRUE(waitUntil([&] { return !server.streams().isPublished("mine"); }));
+        ASSERT_TRUE(waitFor([&] { return !server.streams().isPublished("mine"); }));
     }
     FlvFile f;
     ASSERT_TRUE(f.open(folder.filePath("mine.flv")));

@@ -17,7 +17,7 @@ struct Connected {
     NetConnection nc;
     Connected() {
         nc.connect(server.url());
-        waitUntil([&] { return nc.connected(); });
+        waitFor([&] { return nc.connected(); });
     }
     FakeServer::Peer& peer() { return *server.peer(); }
     bool sawCommand(const QString& name) {
@@ -46,16 +46,16 @@ TEST(NetStream, PublishSendsCommandsMediaAndData) {
     ns.appendVideo(0, QByteArray::fromHex("12AABB"));
     ns.appendAudio(0, QByteArray::fromHex("52CC"));
     ASSERT_TRUE(
-        waitUntil([&] { return t.sawCommand("publish") && !t.peer().ofType(MessageType::Audio).empty(); }));
+        waitFor([&] { return t.sawCommand("publish") && !t.peer().ofType(MessageType::Audio).empty(); }));
     const Command publish = t.command("publish");
     EXPECT_EQ(publish.args, (QList<Value>{"speaker1", "append"}));
     t.peer().status(status::PublishStart, "status", 1);
-    ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
     EXPECT_EQ(log.codes, QStringList{status::PublishStart});
 
     ns.appendVideo(40, QByteArray::fromHex("22DD"));
     ns.send("onVideoInfo", {Value::object({{"w", 320}, {"h", 240}, {"o", true}})});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         return t.peer().ofType(MessageType::Video).size() == 2 &&
                t.peer().ofType(MessageType::DataAmf0).size() == 2;
     }));
@@ -72,7 +72,7 @@ TEST(NetStream, PublishSendsCommandsMediaAndData) {
     EXPECT_EQ(data[1].streamId, 1u);
 
     ns.close();
-    ASSERT_TRUE(waitUntil([&] { return t.sawCommand("deleteStream"); }));
+    ASSERT_TRUE(waitFor([&] { return t.sawCommand("deleteStream"); }));
     EXPECT_TRUE(t.sawCommand("closeStream"));
     for (const Message& m : t.peer().received)
         if (isCommand(m) && decodeCommand(m).name == "deleteStream") {
@@ -81,7 +81,7 @@ TEST(NetStream, PublishSendsCommandsMediaAndData) {
         }
     // Status of the closing still arrives.
     t.peer().status(status::UnpublishSuccess, "status", 1);
-    ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return log.codes.size() == 2; }));
     EXPECT_EQ(log.codes.last(), status::UnpublishSuccess);
 }
 
@@ -104,8 +104,8 @@ TEST(NetStream, PlayDeliversStatusDataAndMediaInOrder) {
     std::vector<MediaMessage> media;
     ns.onMedia = [&](const MediaMessage& m) { media.push_back(m); };
     ns.play("queue1", -1);
-    ASSERT_TRUE(waitUntil(
-        [&] { return t.sawCommand("play") && !t.peer().ofType(MessageType::UserControl).empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return t.sawCommand("play") && !t.peer().ofType(MessageType::UserControl).empty(); }));
     EXPECT_EQ(t.command("play").args, (QList<Value>{"queue1", -1000.0, -1000.0, true}));
     const auto buffer = UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload);
     EXPECT_TRUE(buffer.is(UserControlType::SetBufferLength));
@@ -127,7 +127,7 @@ TEST(NetStream, PlayDeliversStatusDataAndMediaInOrder) {
     }
     p.send(encodeData({"onPlayStatus", {statusObject("status", status::PlayComplete, "done")}},
                       ObjectEncoding::Amf0, 1));
-    ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return log.codes.size() == 3; }));
     EXPECT_EQ(log.codes, (QStringList{status::PlayReset, status::PlayStart, status::PlayComplete}));
     EXPECT_EQ(calls, (QStringList{"onMetaData:640", "onVideoInfo:320", "onVideoInfo:480",
                                   "onPlayStatus:" + status::PlayComplete}));
@@ -151,7 +151,7 @@ TEST(NetStream, PlaybackControls) {
     ns.pause();
     ns.togglePause();
     ns.setBufferTime(2);
-    ASSERT_TRUE(waitUntil([&] { return t.peer().commands().size() == 8; }));
+    ASSERT_TRUE(waitFor([&] { return t.peer().commands().size() == 8; }));
     QStringList seen;
     for (const Command& c : t.peer().commands())
         if (c.name != "connect" && c.name != "createStream")
@@ -159,11 +159,11 @@ TEST(NetStream, PlaybackControls) {
     EXPECT_EQ(seen, (QStringList{"play(recorded)", "receiveAudio(false)", "receiveVideo(true)", "seek(5500)",
                                  "pause(true)", "pause(false)"}));
     // The buffer time set before the stream existed goes out with the play; later changes at once.
-    ASSERT_TRUE(waitUntil([&] { return t.peer().ofType(MessageType::UserControl).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return t.peer().ofType(MessageType::UserControl).size() == 1; }));
     EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs,
               2000u);
     ns.setBufferTime(3);
-    ASSERT_TRUE(waitUntil([&] { return t.peer().ofType(MessageType::UserControl).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return t.peer().ofType(MessageType::UserControl).size() == 2; }));
     EXPECT_EQ(UserControlEvent::parse(t.peer().ofType(MessageType::UserControl).back().payload).bufferMs,
               3000u);
 }
@@ -180,16 +180,16 @@ TEST(NetStream, FailedCreateAndLostConnection) {
     NetStream ns(&t.nc);
     StatusLog log(ns);
     ns.play("x");
-    ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
     EXPECT_EQ(log.codes, QStringList{status::StreamFailed});
     EXPECT_FALSE(t.sawCommand("play"));
 
     t.server.script = {};
     NetStream other(&t.nc);
     other.play("y");
-    ASSERT_TRUE(waitUntil([&] { return t.sawCommand("play"); }));
+    ASSERT_TRUE(waitFor([&] { return t.sawCommand("play"); }));
     t.peer().close();
-    ASSERT_TRUE(waitUntil([&] { return !t.nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return !t.nc.connected(); }));
     EXPECT_EQ(other.state(), NetStream::State::Closed);
     other.play("z"); // nothing to send it on; no crash, no effect
 }

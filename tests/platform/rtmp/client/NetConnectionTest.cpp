@@ -19,7 +19,7 @@ namespace {
 
 // Lets the event loop run until the peer has seen our side go, so a late report would have come.
 void settle(FakeServer& server) {
-    waitUntil([&] { return !server.peer() || server.peer()->disconnected; }, 2000);
+    waitFor([&] { return !server.peer() || server.peer()->disconnected; }, 2000);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
@@ -37,7 +37,7 @@ TEST(NetConnection, ConnectSendsTheStandardCommandObject) {
         const Value login = Value::object({{"Type", "Anonymous"}, {"ScreenName", "Zoë"}});
         nc.connect(server.url(QStringLiteral("Production/lobby")), {login, 7});
         EXPECT_FALSE(nc.connected());
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
         EXPECT_EQ(log.codes, QStringList{status::ConnectSuccess});
         EXPECT_TRUE(nc.connected());
         EXPECT_EQ(nc.objectEncoding(), encoding);
@@ -81,7 +81,7 @@ TEST(NetConnection, ServerMayAgreeOnAmf0) {
     nc.connect(server.url());
     // A call made while connecting waits for the agreed encoding.
     nc.call("early", {}, {"x"});
-    ASSERT_TRUE(waitUntil([&] { return server.peer() && server.peer()->received.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.peer() && server.peer()->received.size() >= 2; }));
     EXPECT_EQ(nc.objectEncoding(), 0);
     EXPECT_EQ(server.peer()->received.back().type, 20);
     EXPECT_EQ(server.peer()->commands().back().name, "early");
@@ -104,7 +104,7 @@ TEST(NetConnection, RefusalsAreTheOneFinalReport) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
         settle(server);
         EXPECT_EQ(log.codes, QStringList{c.expected}) << c.serverCode; // no Closed after it
         EXPECT_EQ(log.infos[0]["application"]["reason"], Value("full"));
@@ -123,7 +123,7 @@ TEST(NetConnection, FailuresBeforeTheReplyAreFailed) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(QStringLiteral("rtmp://127.0.0.1:%1/app").arg(port));
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
         EXPECT_EQ(log.codes, QStringList{status::ConnectFailed});
     }
     // The server hangs up before answering connect.
@@ -136,7 +136,7 @@ TEST(NetConnection, FailuresBeforeTheReplyAreFailed) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
         EXPECT_EQ(log.codes, QStringList{status::ConnectFailed});
     }
     // Hostile bytes after the handshake: a chunk on an unknown chunk stream with a type-3 header.
@@ -147,7 +147,7 @@ TEST(NetConnection, FailuresBeforeTheReplyAreFailed) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); }));
         EXPECT_EQ(log.codes, QStringList{status::ConnectFailed});
         EXPECT_TRUE(log.infos[0]["description"].toString().contains("RTMP chunk stream"));
     }
@@ -157,7 +157,7 @@ TEST(NetConnection, FailuresBeforeTheReplyAreFailed) {
         StatusLog log(nc);
         nc.connect(QString::fromLatin1(url));
         EXPECT_TRUE(log.codes.isEmpty());
-        ASSERT_TRUE(waitUntil([&] { return !log.codes.isEmpty(); })) << url;
+        ASSERT_TRUE(waitFor([&] { return !log.codes.isEmpty(); })) << url;
         EXPECT_EQ(log.codes, QStringList{status::ConnectFailed}) << url;
     }
 }
@@ -170,7 +170,7 @@ TEST(NetConnection, ConnectTimesOutAsFailed) {
     NetConnection nc;
     StatusLog log(nc);
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return server.peer() && !server.peer()->received.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.peer() && !server.peer()->received.empty(); }));
     clock.advance(NetConnection::kDefaultConnectTimeoutMs - 1);
     EXPECT_TRUE(log.codes.isEmpty());
     clock.advance(1);
@@ -187,9 +187,9 @@ TEST(NetConnection, ClosedAfterSuccess) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+        ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
         server.peer()->close();
-        ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return log.codes.size() == 2; }));
         EXPECT_EQ(log.codes, (QStringList{status::ConnectSuccess, status::ConnectClosed}));
         EXPECT_FALSE(nc.connected());
     }
@@ -199,11 +199,11 @@ TEST(NetConnection, ClosedAfterSuccess) {
         NetConnection nc;
         StatusLog log(nc);
         nc.connect(server.url());
-        ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+        ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
         nc.close();
         EXPECT_FALSE(nc.connected());
         EXPECT_EQ(log.codes, QStringList{status::ConnectSuccess});
-        ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return log.codes.size() == 2; }));
         settle(server);
         EXPECT_EQ(log.codes, (QStringList{status::ConnectSuccess, status::ConnectClosed}));
         EXPECT_TRUE(server.peer()->disconnected);
@@ -215,10 +215,10 @@ TEST(NetConnection, ServerStatusAndAppShutdown) {
     NetConnection nc;
     StatusLog log(nc);
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     server.peer()->status(status::ConnectAppShutdown, "error");
     server.peer()->close();
-    ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return log.codes.size() == 3; }));
     EXPECT_EQ(log.codes,
               (QStringList{status::ConnectSuccess, status::ConnectAppShutdown, status::ConnectClosed}));
 }
@@ -232,12 +232,12 @@ TEST(NetConnection, LocalMode) {
     EXPECT_EQ(log.codes, QStringList{status::ConnectSuccess});
     Value failure;
     nc.call("anything", Responder{{}, [&](const Value& info) { failure = info; }});
-    ASSERT_TRUE(waitUntil([&] { return !failure.isUndefined(); }));
+    ASSERT_TRUE(waitFor([&] { return !failure.isUndefined(); }));
     EXPECT_EQ(failure["code"], Value(status::CallFailed));
     EXPECT_THROW(NetStream stream(&nc), platform::IllegalOperationError);
     nc.close();
     EXPECT_FALSE(nc.connected());
-    ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return log.codes.size() == 2; }));
     EXPECT_EQ(log.codes.last(), status::ConnectClosed);
 }
 
@@ -248,7 +248,7 @@ TEST(NetConnection, ReconnectingReportsTheOldAttemptFirst) {
     nc.connect(QString());
     nc.connect(server.url());
     EXPECT_EQ(log.codes, (QStringList{status::ConnectSuccess, status::ConnectClosed}));
-    ASSERT_TRUE(waitUntil([&] { return log.codes.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return log.codes.size() == 3; }));
     EXPECT_EQ(log.codes.last(), status::ConnectSuccess);
 }
 
@@ -273,13 +273,13 @@ TEST(NetConnection, CallsMatchTheirAnswers) {
     };
     NetConnection nc;
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     Value r1, r2, fault;
     nc.call("first", Responder{[&](const Value& v) { r1 = v; }, {}}, {});
     nc.call("second", Responder{[&](const Value& v) { r2 = v; }, {}}, {Value::object({{"n", 2}})});
     nc.call("bad", Responder{[&](const Value&) { ADD_FAILURE(); }, [&](const Value& v) { fault = v; }});
     nc.call("noAnswer", {}, {1});
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(waitFor(
         [&] { return !r1.isUndefined() && !r2.isUndefined() && !fault.isUndefined() && tids.size() == 4; }));
     EXPECT_EQ(r1, Value("first answer"));
     EXPECT_EQ(r2["n"].toInt(), 2);
@@ -297,7 +297,7 @@ TEST(NetConnection, UnansweredCallsFailOnLossAndTimeOut) {
     FakeServer server;
     NetConnection nc;
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     QStringList faults;
     auto responder = [&](const char* tag) {
         return Responder{
@@ -311,7 +311,7 @@ TEST(NetConnection, UnansweredCallsFailOnLossAndTimeOut) {
     EXPECT_EQ(faults, QStringList{"timeout:" + status::CallFailed});
     EXPECT_EQ(nc.outstandingCalls(), 1);
     server.peer()->close();
-    ASSERT_TRUE(waitUntil([&] { return faults.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return faults.size() == 2; }));
     EXPECT_EQ(faults[1], "loss:" + status::CallFailed);
 }
 
@@ -334,13 +334,13 @@ TEST(NetConnection, ServerCallsTheClientObject) {
                                                          e.preventDefault();
                                                      });
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     FakeServer::Peer& p = *server.peer();
     p.command("WhoAmI", 5, {"a", 1.5});
     p.command("Unknown", 6, {});
     p.command("Throws", 7, {});
     p.command("WhoAmI", 0, {}); // no answer wanted
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         int answers = 0;
         for (const Command& c : p.commands())
             answers += c.name == "_result" || c.name == "_error";
@@ -365,7 +365,7 @@ TEST(NetConnection, AnswersTheBandwidthCheck) {
     FakeServer server;
     NetConnection nc;
     nc.connect(server.url());
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     FakeServer::Peer& p = *server.peer();
     QList<Value> payload;
     for (int i = 0; i < 2000; ++i)
@@ -374,7 +374,7 @@ TEST(NetConnection, AnswersTheBandwidthCheck) {
     p.command("onBWCheck", 11, {Value::array(payload)});
     p.command("onBWCheck", 12, {Value::object({{"count", 2}, {"payload", Value::array(payload)}})});
     p.command("onBWDone", 0, {512.0, 100.0, 2.0, 7.0});
-    ASSERT_TRUE(waitUntil([&] { return nc.bandwidthKbps() == 512; }));
+    ASSERT_TRUE(waitFor([&] { return nc.bandwidthKbps() == 512; }));
     std::vector<double> answered;
     for (const Command& c : p.commands())
         if (c.name == "_result")
@@ -391,7 +391,7 @@ TEST(NetConnection, AddressResolverMapsTheAddress) {
     });
     NetConnection nc;
     nc.connect(QStringLiteral("rtmp://media.example.net/app/room"));
-    ASSERT_TRUE(waitUntil([&] { return nc.connected(); }));
+    ASSERT_TRUE(waitFor([&] { return nc.connected(); }));
     EXPECT_EQ(asked.first, "media.example.net");
     EXPECT_EQ(asked.second, 1935);
     EXPECT_EQ(server.peer()->commands()[0].commandObject["tcUrl"],

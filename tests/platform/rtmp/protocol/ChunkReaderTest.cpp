@@ -1,4 +1,4 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/core/Error.h"
 #include "platform/rtmp/protocol/ChunkReader.h"
@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <random>
+
+using testsupport::hex;
 
 using namespace platform::rtmp;
 

@@ -11,7 +11,7 @@ namespace {
 std::unique_ptr<RawClient> handshaken(quint16 port) {
     auto c = std::make_unique<RawClient>();
     EXPECT_TRUE(c->connectTcp(port));
-    EXPECT_TRUE(waitUntil([&] { return c->session.isEstablished(); }));
+    EXPECT_TRUE(waitFor([&] { return c->session.isEstablished(); }));
     return c;
 }
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
         k.act(*c);
         EXPECT_TRUE(c->waitClosed()) << k.what;
     }
-    ASSERT_TRUE(waitUntil([&] { return server.clients().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.clients().isEmpty(); }));
     auto fine = client();
     fine->command("createStream", 2);
     EXPECT_TRUE(fine->waitCommand("_result"));
@@ -70,7 +70,7 @@ TEST_F(ServerTest, SilentConnectionsAreDroppedAfterTheConnectTimeLimit) {
     // A handshake and then no connect.
     auto idle = handshaken(server.port());
     EXPECT_TRUE(idle->waitClosed(3000));
-    EXPECT_TRUE(waitUntil([&] { return muteClosed; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return muteClosed; }, 3000));
 }
 
 TEST_F(ServerTest, StreamAndCallLimitsHold) {
@@ -118,7 +118,7 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     qint64 maxQueued = 0;
     for (int i = 0; i < 600 && playerSide->droppedFrames() == 0; ++i) {
         pub->media(ps, MessageType::Video, quint32(i * 40), key);
-        waitUntil([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
+        waitFor([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
         QCoreApplication::processEvents();
         maxQueued = qMax(maxQueued, playerSide->queuedBytes());
     }
@@ -129,8 +129,64 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     server.limits().hardQueueBytes = server.limits().softQueueBytes;
     pub->data(ps, "onVideoInfo", {amf::Value::object({{"big", QString(200'000, 'x')}})});
     pub->data(ps, "onVideoInfo", {1});
-    EXPECT_TRUE(waitUntil([&] { return !server.clients().contains(playerSide); }))
+    EXPECT_TRUE(waitFor([&] { return !server.clients().contains(playerSide); }))
         << playerSide->queuedBytes() << " dropped " << playerSide->droppedFrames() << " state "
         << int(playerSide->state());
     EXPECT_TRUE(server.clients().size() == 1);
+}
+
+// A live player that lost a video frame resumes at the next key frame: the inter frames between
+// would be decoded against a picture it never got.
+TEST_F(ServerTest, SlowPlayerResumesVideoAtTheNextKeyFrame) {
+    server.limits().softQueueBytes = 256 * 1024;
+    auto pub = client();
+    const quint32 ps = pub->createStream();
+    pub->command("publish", 0, {"slow"}, ps);
+    ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start"));
+    auto player = client();
+    const quint32 s = player->createStream();
+    player->command("play", 0, {"slow", -1}, s);
+    ASSERT_TRUE(player->waitStatus(s, "NetStream.Play.Start"));
+    ServerClient* playerSide = nullptr;
+    for (ServerClient* c : server.clients())
+        if (c->stream(s) && c->stream(s)->mode == ServerClient::Stream::Mode::PlayingLive)
+            playerSide = c;
+    ASSERT_TRUE(playerSide);
+
+    // Sorenson frames: 0x12 a key frame, 0x22 an inter frame; the timestamp names each one.
+    const auto frame = [](char kind, int size) { return QByteArray(1, kind) + QByteArray(size, 'f'); };
+    quint32 ts = 0;
+    const auto send = [&](char kind, int size) {
+        pub->media(ps, MessageType::Video, ts, frame(kind, size));
+        ts += 40;
+        waitFor([&] { return pub->socket()->bytesToWrite() == 0; }, 1000);
+    };
+    // The player stops reading while key and inter frames come, until one is dropped for it.
+    player->stopReading();
+    for (int i = 0; i < 600 && playerSide->droppedFrames() == 0; ++i) {
+        send(i % 4 == 0 ? '\x12' : '\x22', 32 * 1024);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(playerSide->droppedFrames(), 0);
+    const int dropped = playerSide->droppedFrames();
+
+    // It reads again and catches up; the next inter frames are skipped for it, not dropped.
+    player->resumeReading();
+    ASSERT_TRUE(waitFor([&] { return playerSide->queuedBytes() == 0; }));
+    const quint32 firstAfter = ts;
+    for (int i = 0; i < 3; ++i)
+        send('\x22', 100);
+    const quint32 key = ts;
+    send('\x12', 100);
+    const quint32 interAfterKey = ts;
+    send('\x22', 100);
+
+    ASSERT_TRUE(player->waitFor(
+        [&](const Message& m) { return m.is(MessageType::Video) && m.timestamp == interAfterKey; }));
+    QList<quint32> after;
+    for (const Message& m : player->inbox)
+        if (m.is(MessageType::Video) && m.timestamp >= firstAfter)
+            after << m.timestamp;
+    EXPECT_EQ(after, QList<quint32>{key}) << "the inter frames before the key frame reached the player";
+    EXPECT_EQ(playerSide->droppedFrames(), dropped);
 }

@@ -1,4 +1,4 @@
-#include "protocol/Hex.h"
+#include "support/Hex.h"
 
 #include "platform/rtmp/protocol/ProtocolSession.h"
 
@@ -43,7 +43,7 @@ TEST(ProtocolSession, MessagesSentBeforeTheHandshakeWaitForIt) {
     p.client.send(command(10));
     p.client.setOutgoingChunkSize(4096);
     p.client.send(command(3000));
-    EXPECT_EQ(p.client.takeOutput().size(), 1 + Handshake::kPacketSize); // C0 C1 only
+    EXPECT_EQ(p.client.takeOutput().size(), 1 + 1536); // C0 C1 only
 
     Pair q;
     q.client.send(command(10));

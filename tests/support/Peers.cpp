@@ -1,0 +1,11 @@
+#include "support/Peers.h"
+
+#include <QtGlobal>
+
+namespace testsupport {
+
+bool peersRequired() {
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
+} // namespace testsupport
