@@ -137,10 +137,11 @@ QList<QObject*> AssetsController::windowObjects() const {
 }
 
 namespace {
-class SessionEnvironment : public AssetEnvironment {
+class RoomEnvironment : public AssetEnvironment {
 public:
-    explicit SessionEnvironment(services::ISession& session) : m_session(session) {}
-    roomapi::HalvexAPI* api() const { return m_session.API(); }
+    RoomEnvironment(std::function<roomapi::HalvexAPI*()> api, std::function<services::Settings*()> settings)
+        : m_api(std::move(api)), m_settings(std::move(settings)) {}
+    roomapi::HalvexAPI* api() const { return m_api(); }
     roomapi::RoomState* room() const override { return api() ? api()->Room() : nullptr; }
     double serverTime() const override {
         return api() ? api()->InAPI()->GetCurrentServerTime() : std::numeric_limits<double>::quiet_NaN();
@@ -156,21 +157,28 @@ public:
     }
     platform::EventDispatcher* bandwidthEvents() const override { return api() ? api()->InAPI() : nullptr; }
     QString videoAssetsUrl() const override {
-        return m_session._Settings() ? m_session._Settings()->VideoAssetsUrl() : QString();
+        return m_settings() ? m_settings()->VideoAssetsUrl() : QString();
     }
     double seekThreshold() const override {
-        return m_session._Settings() ? m_session._Settings()->VideoAssetSeekThreshold() : 4;
+        return m_settings() ? m_settings()->VideoAssetSeekThreshold() : 4;
     }
     bool isPhone() const override { return foundation::util::PlatformUtils::isPhone(); }
     platform::EventDispatcher* orientationEvents() const override { return &platform::Runtime::instance(); }
 
 private:
-    services::ISession& m_session;
+    std::function<roomapi::HalvexAPI*()> m_api;
+    std::function<services::Settings*()> m_settings;
 };
 } // namespace
 
+std::shared_ptr<AssetEnvironment> makeRoomEnvironment(std::function<roomapi::HalvexAPI*()> api,
+                                                      std::function<services::Settings*()> settings) {
+    return std::make_shared<RoomEnvironment>(std::move(api), std::move(settings));
+}
+
 std::shared_ptr<AssetEnvironment> makeSessionEnvironment(services::ISession& session) {
-    return std::make_shared<SessionEnvironment>(session);
+    return makeRoomEnvironment([&session] { return session.API(); },
+                               [&session] { return session._Settings(); });
 }
 
 } // namespace ui::assets

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QtQml/qqml.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,9 +16,13 @@ namespace roomapi {
 class CollectionChangeEvent;
 class EntityCollection;
 } // namespace roomapi
+namespace roomapi {
+class HalvexAPI;
+}
 namespace services {
 class ISession;
-}
+class Settings;
+} // namespace services
 
 namespace ui::assets {
 
@@ -80,5 +85,8 @@ private:
 
 // The asset windows' view of a session: its room API, its settings, the device and the runtime.
 std::shared_ptr<AssetEnvironment> makeSessionEnvironment(services::ISession& session);
+// The same over a room API and settings that the caller keeps alive.
+std::shared_ptr<AssetEnvironment> makeRoomEnvironment(std::function<roomapi::HalvexAPI*()> api,
+                                                      std::function<services::Settings*()> settings);
 
 } // namespace ui::assets
