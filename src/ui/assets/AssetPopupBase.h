@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSizeF>
+#include <QtQml/qqml.h>
 #include <memory>
 
 namespace roomapi {
@@ -19,6 +20,8 @@ class AssetEnvironment;
 // opens again. VideoAssetPopup and ImageAssetPopup are its two kinds.
 class AssetPopupBase : public QObject, public platform::Observable {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Asset windows are made by the AssetsController.")
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(int assetID READ assetID CONSTANT)
     Q_PROPERTY(QString url READ url NOTIFY assetChanged)

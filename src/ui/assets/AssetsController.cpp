@@ -4,6 +4,7 @@
 #include "app/IMainController.h"
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/Logging.h"
+#include "platform/core/PropertyChangeEvent.h"
 #include "platform/runtime/Runtime.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/datamodel/CollectionChangeEvent.h"
@@ -13,6 +14,7 @@
 #include "ui/assets/AssetEnvironment.h"
 #include "ui/assets/ImageAssetPopup.h"
 #include "ui/assets/VideoAssetPopup.h"
+#include "ui/assets/VideoController.h"
 
 namespace ui::assets {
 
@@ -23,9 +25,18 @@ AssetsController& AssetsController::instance() {
     return *controller;
 }
 
-AssetsController::AssetsController(QObject* parent) : QObject(parent) {}
+AssetsController::AssetsController(QObject* parent) : QObject(parent) {
+    VideoController::sharedState().addEventListener(
+        platform::PropertyChangeEvent::PROPERTY_CHANGE, platform::ListenerKey{this, "bars"},
+        [this](platform::Event&) { emit bandWidthBarsChanged(); });
+}
+
+int AssetsController::bandWidthBars() const {
+    return VideoController::bandWidthBars();
+}
 
 AssetsController::~AssetsController() {
+    VideoController::sharedState().removeListenersOf(this);
     unfollow();
     for (auto& [id, w] : m_windows)
         w->close(Reason::Discarded);

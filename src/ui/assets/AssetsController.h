@@ -47,6 +47,8 @@ class AssetsController : public QObject, public platform::Observable, public IAs
     QML_UNCREATABLE("The room's one asset controller comes from AssetsController.instance.")
     Q_PROPERTY(bool assetsVisible READ assetsVisible WRITE setAssetsVisible NOTIFY assetsVisibleChanged)
     Q_PROPERTY(QList<QObject*> windows READ windowObjects NOTIFY windowsChanged)
+    // The level of the last bitrate choice of any video window (0 before the first), for the meters.
+    Q_PROPERTY(int bandWidthBars READ bandWidthBars NOTIFY bandWidthBarsChanged)
 public:
     static AssetsController& instance();
 
@@ -66,10 +68,12 @@ public:
     AssetPopupBase* window(int assetID) const;
     int windowCount() const { return int(m_windows.size()); }
     QList<QObject*> windowObjects() const;
+    int bandWidthBars() const;
 
 signals:
     void assetsVisibleChanged();
     void windowsChanged();
+    void bandWidthBarsChanged();
 
 private:
     void onTableChange(roomapi::CollectionChangeEvent& e);

@@ -2,12 +2,16 @@
 
 #include "ui/assets/AssetPopupBase.h"
 
+#include <QtQml/qqml.h>
+
 namespace ui::assets {
 
 // An image asset's window: the picture fits within 90% of the application's width and height,
 // aspect kept, and fits again whenever the image's size or the orientation changes.
 class ImageAssetPopup : public AssetPopupBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Asset windows are made by the AssetsController.")
 public:
     static constexpr int kPercentOfApplication = 90;
 

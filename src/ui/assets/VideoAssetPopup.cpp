@@ -24,6 +24,10 @@ platform::media::MediaPlayer* VideoAssetPopup::video() const {
     return m_loader->video();
 }
 
+void VideoAssetPopup::attachSurface(QVideoSink* sink) {
+    m_loader->video()->setVideoSink(sink);
+}
+
 void VideoAssetPopup::setup() {
     platform::media::MediaPlayer* player = m_loader->load(url());
     player->setSmoothing(true);

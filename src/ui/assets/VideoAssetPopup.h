@@ -4,6 +4,8 @@
 
 #include "ui/assets/AssetPopupBase.h"
 
+#include <QtQml/qqml.h>
+
 namespace ui::assets {
 
 class VideoController;
@@ -13,6 +15,8 @@ class VideoController;
 // size.
 class VideoAssetPopup : public AssetPopupBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Asset windows are made by the AssetsController.")
     Q_PROPERTY(platform::media::MediaPlayer* video READ video CONSTANT)
     Q_PROPERTY(bool videoVisible READ videoVisible NOTIFY videoVisibleChanged)
 public:
@@ -20,6 +24,8 @@ public:
     ~VideoAssetPopup() override;
 
     VideoController& loader() const { return *m_loader; }
+    // The window's video surface (a QML VideoOutput's sink).
+    Q_INVOKABLE void attachSurface(QVideoSink* sink);
     platform::media::MediaPlayer* video() const;
     bool videoVisible() const { return m_videoVisible; }
     // Whether a window joining an asset `offset` seconds after it opened seeks there: always once the
