@@ -140,10 +140,10 @@ AssetPopupBase* AssetsController::window(int assetID) const {
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-QList<QObject*> AssetsController::windowObjects() const {
-    QList<QObject*> list;
+QVariantList AssetsController::windowObjects() const {
+    QVariantList list;
     for (const auto& [id, w] : m_windows)
-        list.append(w.get());
+        list.append(QVariant::fromValue(static_cast<QObject*>(w.get())));
     return list;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Observable.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QObject>
 #include <QtQml/qqml.h>
 #include <functional>
@@ -46,7 +47,7 @@ class AssetsController : public QObject, public platform::Observable, public IAs
     QML_ELEMENT
     QML_UNCREATABLE("The room's one asset controller comes from AssetsController.instance.")
     Q_PROPERTY(bool assetsVisible READ assetsVisible WRITE setAssetsVisible NOTIFY assetsVisibleChanged)
-    Q_PROPERTY(QList<QObject*> windows READ windowObjects NOTIFY windowsChanged)
+    Q_PROPERTY(QVariantList windows READ windowObjects NOTIFY windowsChanged)
     // The level of the last bitrate choice of any video window (0 before the first), for the meters.
     Q_PROPERTY(int bandWidthBars READ bandWidthBars NOTIFY bandWidthBarsChanged)
 public:
@@ -67,7 +68,7 @@ public:
 
     AssetPopupBase* window(int assetID) const;
     int windowCount() const { return int(m_windows.size()); }
-    QList<QObject*> windowObjects() const;
+    QVariantList windowObjects() const;
     int bandWidthBars() const;
 
 signals:

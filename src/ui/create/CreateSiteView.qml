@@ -10,8 +10,8 @@ OrientingView {
 
     // The social-login user record the screen was pushed with.
     property var userRecord: ({})
-    // Pops the navigator to its first screen; the shell sets it.
-    property var popToFirstView: function() {}
+    // Asks the navigator to pop to its first screen (after a save, or back).
+    signal popToFirstView()
     readonly property alias logic: logic
 
     title: "Create Your Room"

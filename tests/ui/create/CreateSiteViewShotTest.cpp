@@ -31,7 +31,7 @@ Window {
         objectName: "screen"
         anchors.fill: parent
         userRecord: ({ id: "9999", name: "Ann Smith", first_name: "Ann", last_name: "Smith" })
-        popToFirstView: function() { window.popped++ }
+        onPopToFirstView: window.popped++
     }
 }
 )";
