@@ -3,8 +3,8 @@
 #include "platform/core/Observable.h"
 
 #include <QList>
-#include <QVariantList>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqml.h>
 #include <functional>
 #include <map>
