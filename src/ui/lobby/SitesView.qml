@@ -12,6 +12,7 @@ OrientingView {
 
     readonly property bool phone: PlatformUtils.isPhone
     readonly property int tab: tabs.selectedIndex
+    readonly property var inputMethod: Qt.inputMethod
 
     signal openSitePage()
 
@@ -50,10 +51,10 @@ OrientingView {
         function onSitesArrived() { view.enabled = true }
     }
     Connections {
-        target: Qt.inputMethod
+        target: view.inputMethod
         enabled: view.onStage && view.tab === 0
         function onVisibleChanged() {
-            if (Qt.inputMethod.visible) {
+            if (view.inputMethod.visible) {
                 helpText.visible = false
             } else if (SitesViewLogic.searchTextLength > 0 && SitesViewLogic.siteCount === 0) {
                 view.notFound()

@@ -17,11 +17,14 @@ namespace ui::lobby {
 
 SitesViewLogic::SitesViewLogic(app::MainController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
-    connect(&controller, &app::MainController::currentSitesChanged, this, &SitesViewLogic::followCurrentSites);
+    connect(&controller, &app::MainController::currentSitesChanged, this,
+            &SitesViewLogic::followCurrentSites);
     followCurrentSites();
 }
 
-SitesViewLogic::~SitesViewLogic() { m_controller.removeListenersOf(this); }
+SitesViewLogic::~SitesViewLogic() {
+    m_controller.removeListenersOf(this);
+}
 
 SitesViewLogic* SitesViewLogic::create(QQmlEngine*, QJSEngine*) {
     return new SitesViewLogic(app::MainController::instance());
@@ -122,8 +125,8 @@ void SitesViewLogic::recordSelected() {
 }
 
 void SitesViewLogic::openTutorial() {
-    platform::Runtime::instance().openUrl(
-        platform::ResourceManager::instance().text(QStringLiteral("Room"), QStringLiteral("introductoryVideoUrl")));
+    platform::Runtime::instance().openUrl(platform::ResourceManager::instance().text(
+        QStringLiteral("Room"), QStringLiteral("introductoryVideoUrl")));
 }
 
 void SitesViewLogic::showNotFound(const QJSValue& onClose) {
@@ -144,12 +147,20 @@ void SitesViewLogic::followCurrentSites() {
     emit sitesChanged();
 }
 
-QList<QObject*> SitesViewLogic::sites() const {
-    return m_followed ? m_followed->viewObjects() : QList<QObject*>();
+QVariantList SitesViewLogic::sites() const {
+    QVariantList list;
+    if (m_followed)
+        for (QObject* site : m_followed->viewObjects())
+            list << QVariant::fromValue(site);
+    return list;
 }
 
-int SitesViewLogic::siteCount() const { return m_followed ? int(m_followed->view().size()) : 0; }
+int SitesViewLogic::siteCount() const {
+    return m_followed ? int(m_followed->view().size()) : 0;
+}
 
-int SitesViewLogic::searchTextLength() const { return m_followed ? m_followed->searchTextLength() : 0; }
+int SitesViewLogic::searchTextLength() const {
+    return m_followed ? m_followed->searchTextLength() : 0;
+}
 
 } // namespace ui::lobby

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqml.h>
 
 class QJSEngine;
@@ -24,7 +25,7 @@ class SitesViewLogic : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QList<QObject*> sites READ sites NOTIFY sitesChanged)
+    Q_PROPERTY(QVariantList sites READ sites NOTIFY sitesChanged)
     Q_PROPERTY(int siteCount READ siteCount NOTIFY sitesChanged)
     Q_PROPERTY(int searchTextLength READ searchTextLength NOTIFY sitesChanged)
 
@@ -61,7 +62,7 @@ public:
     Q_INVOKABLE void openTutorial();
     Q_INVOKABLE void showNotFound(const QJSValue& onClose);
 
-    QList<QObject*> sites() const;
+    QVariantList sites() const;
     int siteCount() const;
     int searchTextLength() const;
 

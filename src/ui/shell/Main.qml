@@ -12,6 +12,8 @@ ApplicationWindow {
     id: window
 
     readonly property alias navigator: navigator
+    // The screen on top, untyped: every screen has a title and a goBack().
+    readonly property var current: navigator.currentItem
 
     title: "Halvex"
     visible: true
@@ -46,11 +48,11 @@ ApplicationWindow {
                 verticalAlignment: Text.AlignVCenter
             }
             background: Item {}
-            onClicked: if (navigator.currentItem) navigator.currentItem.goBack()
+            onClicked: if (window.current) window.current.goBack()
         }
         Label {
             anchors.centerIn: parent
-            text: navigator.currentItem && navigator.currentItem.title ? navigator.currentItem.title : "Halvex"
+            text: window.current && window.current.title ? window.current.title : "Halvex"
             textFormat: Text.PlainText
             color: Theme.headerTextColor
             font.pixelSize: Theme.headerFontSize

@@ -8,7 +8,8 @@ Rectangle {
 
     required property var modelData
     required property int index
-    property color linkColor: Theme.linkColor
+    // Blue on tablets, the hero's text colour on phones.
+    property color linkColor: HeroViewLogic.linkColor
 
     width: ListView.view ? ListView.view.width : implicitWidth
     height: Math.max(Theme.listRowHeight, link.implicitHeight + 2 * Theme.listRowPadding)

@@ -42,7 +42,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: column.width - (headerArea.children[0].visible ? Theme.siteLogoSize + headerArea.spacing : 0)
                 wrapMode: Text.Wrap
-                text: root.hero ? root.hero.siteName : (HeroViewLogic.site ? HeroViewLogic.site.siteName : "")
+                text: root.hero ? root.hero.siteName : HeroViewLogic.siteName
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.heroTitleFontSize
                 font.bold: true

@@ -6,6 +6,7 @@
 #include "app/Site.h"
 #include "app/UserPrefs.h"
 #include "foundation/util/Alert.h"
+#include "foundation/util/PlatformUtils.h"
 #include "foundation/util/StringUtilsBase.h"
 #include "platform/runtime/Runtime.h"
 
@@ -17,7 +18,9 @@ HeroViewLogic::HeroViewLogic(app::MainController& controller, QObject* parent)
     follow();
 }
 
-HeroViewLogic::~HeroViewLogic() { m_controller.removeListenersOf(this); }
+HeroViewLogic::~HeroViewLogic() {
+    m_controller.removeListenersOf(this);
+}
 
 HeroViewLogic* HeroViewLogic::create(QQmlEngine*, QJSEngine*) {
     return new HeroViewLogic(app::MainController::instance());
@@ -46,7 +49,8 @@ void HeroViewLogic::requestHero() {
 }
 
 void HeroViewLogic::onDataRetrieved(platform::Event&) {
-    m_controller.removeEventListener(app::DataRetreivedEvent::RETREIVED, this, &HeroViewLogic::onDataRetrieved);
+    m_controller.removeEventListener(app::DataRetreivedEvent::RETREIVED, this,
+                                     &HeroViewLogic::onDataRetrieved);
     emit dataRetrieved();
 }
 
@@ -67,7 +71,7 @@ HeroViewLogic::LinkTarget HeroViewLogic::linkTarget(const QString& url) {
         return {};
     const QString address = url.toLower();
     return {address, address.startsWith(QLatin1String("mailto:")) ? QStringLiteral("_self")
-                                                                   : QStringLiteral("_blank")};
+                                                                  : QStringLiteral("_blank")};
 }
 
 void HeroViewLogic::openLink(const QString& url) {
@@ -76,21 +80,39 @@ void HeroViewLogic::openLink(const QString& url) {
         platform::Runtime::instance().openUrl(target.address);
 }
 
-QColor HeroViewLogic::linkColor(bool phone) const {
+QColor HeroViewLogic::linkColorFor(bool phone) const {
     const app::Hero* hero = m_site ? m_site->hero() : nullptr;
     if (phone && hero)
         return QColor::fromRgb(QRgb(0xFF000000u | (hero->textColor() & 0xFFFFFFu)));
     return QColor::fromRgb(0xFF000000u | DEFAULT_LINK_COLOR);
 }
 
-QObject* HeroViewLogic::siteObject() const { return m_site.data(); }
-
-QObject* HeroViewLogic::heroObject() const { return m_site ? m_site->hero() : nullptr; }
-
-QList<QObject*> HeroViewLogic::blogEntries() const {
-    return m_site ? m_site->rssFeedObjects() : QList<QObject*>();
+QObject* HeroViewLogic::siteObject() const {
+    return m_site.data();
 }
 
-QString HeroViewLogic::storedScreenName() const { return app::UserPrefs::screenName(); }
+QObject* HeroViewLogic::heroObject() const {
+    return m_site ? m_site->hero() : nullptr;
+}
+
+QVariantList HeroViewLogic::blogEntries() const {
+    QVariantList list;
+    if (m_site)
+        for (QObject* entry : m_site->rssFeedObjects())
+            list << QVariant::fromValue(entry);
+    return list;
+}
+
+QString HeroViewLogic::siteName() const {
+    return m_site ? m_site->siteName() : QString();
+}
+
+QColor HeroViewLogic::currentLinkColor() const {
+    return linkColorFor(foundation::util::PlatformUtils::isPhone());
+}
+
+QString HeroViewLogic::storedScreenName() const {
+    return app::UserPrefs::screenName();
+}
 
 } // namespace ui::site

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqml.h>
 
 class QJSEngine;
@@ -28,7 +29,9 @@ class HeroViewLogic : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QObject* site READ siteObject NOTIFY siteChanged)
     Q_PROPERTY(QObject* hero READ heroObject NOTIFY siteChanged)
-    Q_PROPERTY(QList<QObject*> blogEntries READ blogEntries NOTIFY siteChanged)
+    Q_PROPERTY(QVariantList blogEntries READ blogEntries NOTIFY siteChanged)
+    Q_PROPERTY(QString siteName READ siteName NOTIFY siteChanged)
+    Q_PROPERTY(QColor linkColor READ currentLinkColor NOTIFY siteChanged)
     Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY siteChanged)
     Q_PROPERTY(QString storedScreenName READ storedScreenName NOTIFY storedScreenNameChanged)
 
@@ -49,7 +52,7 @@ public:
     Q_INVOKABLE bool checkScreenName(const QString& name);
     Q_INVOKABLE void openLink(const QString& url);
     // Phones take the hero's text colour for links; tablets and desktops keep them blue.
-    Q_INVOKABLE QColor linkColor(bool phone) const;
+    QColor linkColorFor(bool phone) const;
 
     // What a link click opens: the lower-cased address and its window name ("_self" for mail,
     // "_blank" otherwise); an empty address for a blank url.
@@ -61,7 +64,10 @@ public:
 
     QObject* siteObject() const;
     QObject* heroObject() const;
-    QList<QObject*> blogEntries() const;
+    QVariantList blogEntries() const;
+    QString siteName() const;
+    // The links' colour on this device (linkColorFor(isPhone())).
+    QColor currentLinkColor() const;
     bool hasLinks() const { return m_hasLinks; }
     QString storedScreenName() const;
 

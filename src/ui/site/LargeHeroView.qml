@@ -15,7 +15,7 @@ OrientingView {
     function goBack() { view.back() }
 
     objectName: "largeHeroView"
-    title: HeroViewLogic.site ? HeroViewLogic.site.siteName : "Site"
+    title: HeroViewLogic.siteName !== "" ? HeroViewLogic.siteName : "Site"
     enabled: false
 
     Component.onCompleted: siteDetail.savedScreenName = HeroViewLogic.storedScreenName

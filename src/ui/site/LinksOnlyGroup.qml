@@ -1,17 +1,14 @@
 import QtQuick
 import Halvex.Site
-import Halvex.Foundation
 
-// The hero's four links in order; a link without a title is left out.
+// The hero's four links in order; a link without a title is left out. Blue on tablets, the hero's
+// text colour on phones.
 Column {
     id: root
 
     property int maxChildWidth: 235
     readonly property var hero: HeroViewLogic.hero
-    readonly property color linkColor: {
-        void HeroViewLogic.hero
-        return HeroViewLogic.linkColor(PlatformUtils.isPhone)
-    }
+    readonly property real linkWidth: Math.min(maxChildWidth, width - leftPadding - rightPadding)
 
     spacing: 15
     topPadding: 10
@@ -20,16 +17,35 @@ Column {
     Accessible.role: Accessible.List
     Accessible.name: "Links"
 
-    Repeater {
-        model: 4
-        Hyperlink {
-            required property int index
-            readonly property string title: root.hero ? root.hero["link" + (index + 1) + "Title"] : ""
-            width: Math.min(root.maxChildWidth, root.width - 20)
-            text: title
-            url: root.hero ? root.hero["link" + (index + 1)] : ""
-            color: root.linkColor
-            visible: title !== ""
-        }
+    Hyperlink {
+        width: root.linkWidth
+        text: root.hero ? root.hero.link1Title : ""
+        url: root.hero ? root.hero.link1 : ""
+        color: HeroViewLogic.linkColor
+        visible: text !== ""
+    }
+
+    Hyperlink {
+        width: root.linkWidth
+        text: root.hero ? root.hero.link2Title : ""
+        url: root.hero ? root.hero.link2 : ""
+        color: HeroViewLogic.linkColor
+        visible: text !== ""
+    }
+
+    Hyperlink {
+        width: root.linkWidth
+        text: root.hero ? root.hero.link3Title : ""
+        url: root.hero ? root.hero.link3 : ""
+        color: HeroViewLogic.linkColor
+        visible: text !== ""
+    }
+
+    Hyperlink {
+        width: root.linkWidth
+        text: root.hero ? root.hero.link4Title : ""
+        url: root.hero ? root.hero.link4 : ""
+        color: HeroViewLogic.linkColor
+        visible: text !== ""
     }
 }

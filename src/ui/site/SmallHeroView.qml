@@ -26,7 +26,7 @@ OrientingView {
     }
 
     objectName: "smallHeroView"
-    title: HeroViewLogic.site ? HeroViewLogic.site.siteName : "Site"
+    title: HeroViewLogic.siteName !== "" ? HeroViewLogic.siteName : "Site"
     enabled: false
     state: width > height ? "landscape" : "portrait"
 
