@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace roomapi;
 using platform::amf::Value;
 
@@ -261,6 +264,29 @@ void BM_ClearLongChat(benchmark::State& state) {
     state.SetComplexityN(lines);
 }
 BENCHMARK(BM_ClearLongChat)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Lookups by ID in a table of 20,000 rows that arrived in ascending (0), reverse (1) or random (2)
+// ID order: each row looked up once per iteration. The cost must not depend on the order.
+void BM_LookupByID(benchmark::State& state) {
+    constexpr int kRows = 20000;
+    QList<int> ids;
+    for (int id = 1; id <= kRows; ++id)
+        ids << id;
+    if (state.range(0) == 1)
+        std::reverse(ids.begin(), ids.end());
+    else if (state.range(0) == 2)
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(42));
+    BenchOwner owner;
+    RoomState db(&owner);
+    EntityCollection* table = db.WhiteboardList();
+    for (int id : ids)
+        table->AddEntity(Value::object({{"ID", id}}));
+    for (auto _ : state)
+        for (int id = 1; id <= kRows; ++id)
+            benchmark::DoNotOptimize(table->GetIndexByID(id));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LookupByID)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One second of a busy room: 200 events mixed across chat lines, moves in the 200-speaker queue
 // and moves among the 2,000 members, with the views attached and redrawn once.

@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace roomapi;
 using namespace roomtest;
 
@@ -245,20 +248,115 @@ TEST_F(Tables, AFieldGivenAValueItsTypeCannotTakeFails) {
               QDateTime::fromMSecsSinceEpoch(qint64(1.7e12), Qt::UTC));
 }
 
-TEST_F(Tables, RemovingOneOfTwoRowsWithTheSameIDTakesThatRowOutOfItsParentsList) {
-    // Nothing stops a second row with an ID already in the table; its parent's list must then lose
-    // the row that left, not the first row that has the ID.
+TEST_F(Tables, AnIDTheTableHoldsIsRefusedAndNothingChanges) {
     feed(db, addRow("TextMessage", rec({{"ID", 7}, {"Message", "first"}, {"ChatChannelID", 1}})));
-    feed(db, addRow("TextMessage", rec({{"ID", 7}, {"Message", "second"}, {"ChatChannelID", 1}})));
     for (int id : {8, 9, 10})
         feed(db, addRow("TextMessage", rec({{"ID", id}, {"ChatChannelID", 1}})));
+    EntityCollection* table = db.TextMessageList();
     EntityCollection* channel = db.DefaultChatChannel()->TextMessageList();
-    ASSERT_EQ(ids(channel), (QList<int>{1, 2, 7, 7, 8, 9, 10}));
-    feed(db, removeRow("TextMessage", 7)); // the search lands on the second row 7
-    auto* kept = row<TextMessage>(db, "TextMessage", 7);
-    ASSERT_EQ(kept->Message(), QStringLiteral("first"));
-    EXPECT_EQ(ids(channel), (QList<int>{1, 2, 7, 8, 9, 10}));
-    EXPECT_EQ(channel->at(2), kept);
+    ChatChannel* other = row<ChatChannel>(db, "ChatChannel", 2);
+    ASSERT_NE(other, nullptr);
+    const QList<int> before = ids(table);
+    const int otherLines = other->TextMessageList()->count();
+    int reports = 0;
+    for (EntityCollection* list : {table, channel, other->TextMessageList()})
+        list->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "r"},
+                               [&](platform::Event&) { ++reports; });
+
+    struct Case {
+        const char* name;
+        RowEvent event;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"add of an ID the table holds",
+         addRow("TextMessage", rec({{"ID", 7}, {"Message", "second"}, {"ChatChannelID", 2}})),
+         "Table TextMessage already has a row with ID 7; the row is refused"},
+        {"the same ID as text",
+         {"TextMessage", "1", Value::null(), rec({{"ID", "8"}, {"ChatChannelID", 2}})},
+         "Table TextMessage already has a row with ID 8; the row is refused"},
+        {"an update of ID to another row's ID", updateRow("TextMessage", 9, "ID", 10),
+         "Table TextMessage already has a row with ID 10; row 9 keeps its ID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fails(c.event), QString::fromLatin1(c.error));
+        EXPECT_EQ(ids(table), before);
+        EXPECT_EQ(other->TextMessageList()->count(), otherLines);
+        EXPECT_EQ(reports, 0);
+    }
+    EXPECT_EQ(row<TextMessage>(db, "TextMessage", 7)->Message(), QStringLiteral("first"));
+
+    // An ID changed to a free one is found under the new ID only, and that ID is then taken.
+    feed(db, updateRow("TextMessage", 9, "ID", 90));
+    EXPECT_EQ(table->GetIndexByID(9), -1);
+    EXPECT_EQ(table->GetIndexByID(90), before.indexOf(9));
+    EXPECT_NE(fails(addRow("TextMessage", rec({{"ID", 90}}))), QStringLiteral("(no error)"));
+    EXPECT_EQ(fails(addRow("TextMessage", rec({{"ID", 9}, {"ChatChannelID", 1}}))),
+              QStringLiteral("(no error)"));
+    feed(db, removeRow("TextMessage", 7));
+    EXPECT_EQ(ids(channel).count(7), 0);
+    EXPECT_EQ(table->GetIndexByID(8), before.indexOf(8) - 1);
+}
+
+TEST_F(Tables, LookupsByIDFindEveryRowWhateverOrderTheIDsArrivedIn) {
+    constexpr int kRows = 5000;
+    QList<int> reverse, shuffled, ascendingWithGaps;
+    for (int i = 0; i < kRows; ++i) {
+        reverse << kRows - i;
+        shuffled << i + 1;
+        ascendingWithGaps << 3 * i + 1;
+    }
+    std::mt19937 random(7);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const auto& [name, order] : {std::pair{"reverse", reverse}, std::pair{"random", shuffled},
+                                      std::pair{"ascending with gaps", ascendingWithGaps}}) {
+        SCOPED_TRACE(name);
+        feed(db, clearTable("Whiteboard"));
+        for (int id : order)
+            feed(db, addRow("Whiteboard", rec({{"ID", id}})));
+        EntityCollection* table = db.WhiteboardList();
+        for (int position = 0; position < kRows; ++position)
+            ASSERT_EQ(table->GetIndexByID(order[position]), position) << "ID " << order[position];
+        EXPECT_EQ(table->GetIndexByID(0), -1);
+        EXPECT_EQ(table->GetIndexByID(kRows * 3 + 1), -1);
+        // Removals in the middle shift the positions of the rows after them.
+        for (int position : {kRows / 2, 0, kRows - 3})
+            feed(db, removeRow("Whiteboard", order[position]));
+        EXPECT_EQ(table->GetIndexByID(order[kRows / 2]), -1);
+        EXPECT_EQ(table->GetIndexByID(order[1]), 0);
+        EXPECT_EQ(table->GetIndexByID(order[kRows / 2 + 1]), kRows / 2 - 1);
+        EXPECT_EQ(table->GetIndexByID(order[kRows - 1]), kRows - 4);
+        feed(db, clearTable("Whiteboard"));
+        EXPECT_EQ(table->count(), 0);
+        EXPECT_EQ(table->GetIndexByID(order[1]), -1);
+    }
+}
+
+TEST(TableBound, AFloodOfAddsStopsAtTheLimitWithAnError) {
+    FakeOwner owner;
+    RoomState db(&owner);
+    EntityCollection* table = db.WhiteboardList();
+    const int limit = EntityCollection::MaxRowsPerTable;
+    ASSERT_GE(limit, 100'000);
+    for (int id = 1; id <= limit; ++id)
+        table->AddEntity(Value::object({{"ID", id}}));
+    ASSERT_EQ(table->count(), limit);
+    const QString full =
+        QStringLiteral(
+            "Table Whiteboard is full: it holds %1 rows, the most a table may hold; the row is refused")
+            .arg(limit);
+    for (int id = limit + 1; id <= limit + 1000; ++id)
+        EXPECT_EQ(errorOf([&] { feed(db, addRow("Whiteboard", Value::object({{"ID", id}}))); }), full);
+    EXPECT_EQ(table->count(), limit);
+    EXPECT_EQ(table->GetIndexByID(limit + 1), -1);
+    // Room again once rows leave.
+    feed(db, removeRow("Whiteboard", 1));
+    EXPECT_EQ(errorOf([&] {
+                  feed(db, addRow("Whiteboard", Value::object({{"ID", limit + 1}})));
+              }),
+              QStringLiteral("(no error)"));
+    EXPECT_EQ(table->GetIndexByID(limit + 1), limit - 1);
 }
 
 TEST_F(Tables, SortedListsPlaceRowsAndMoveThemWhenTheirSortFieldChanges) {

@@ -3,6 +3,7 @@
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/DecodeBudget.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/ValueNodes.h"
 
 #include <algorithm>
@@ -31,13 +32,16 @@ Amf0Reader::~Amf0Reader() = default;
 
 void Amf0Reader::reset() {
     m_objects.clear();
+    m_ownership.clear();
     m_amf3.reset();
     m_budget->reset();
 }
 
 Value Amf0Reader::read() {
     int height = 0;
-    return readValue(1, height);
+    Value v = readValue(1, height);
+    m_ownership.add(v, m_budget->ownershipInDoubt());
+    return v;
 }
 
 Value Amf0Reader::decode(const QByteArray& bytes, DecodeLimits limits) {
@@ -90,6 +94,7 @@ Value Amf0Reader::readReference(int depth, int& height, qsizetype start) {
             QStringLiteral("reference %1 out of range (%2 objects so far)").arg(index).arg(m_objects.size()));
     const Slot& slot = m_objects[index];
     if (!slot.complete) {
+        m_budget->weakEdges = true;
         height = 0;
         return slot.value.weakened();
     }
@@ -124,7 +129,10 @@ Value Amf0Reader::readValue(int depth, int& height) {
         m_objects.push_back({object, 0, false});
         const size_t index = m_objects.size() - 1;
         int childMax = 0;
-        readProperties(depth, childMax, [&](const QString& k, const Value& v) { node->dynamic.set(k, v); });
+        readProperties(depth, childMax, [&](const QString& k, const Value& v) {
+            if (node->dynamic.set(k, v))
+                m_budget->replacedMembers = true;
+        });
         height = childMax + 1;
         m_objects[index].complete = true;
         m_objects[index].height = height;
@@ -145,7 +153,10 @@ Value Amf0Reader::readValue(int depth, int& height) {
         m_objects.push_back({array, 0, false});
         const size_t index = m_objects.size() - 1;
         int childMax = 0;
-        readProperties(depth, childMax, [&](const QString& k, const Value& v) { node->assoc.set(k, v); });
+        readProperties(depth, childMax, [&](const QString& k, const Value& v) {
+            if (node->assoc.set(k, v))
+                m_budget->replacedMembers = true;
+        });
         height = childMax + 1;
         m_objects[index].complete = true;
         m_objects[index].height = height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/amf/ByteReader.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/Limits.h"
 #include "platform/amf/Value.h"
 
@@ -53,6 +54,7 @@ private:
     ByteReader* m_in;
     std::unique_ptr<detail::DecodeBudget> m_budget;
     std::vector<detail::Slot> m_objects;
+    detail::GraphOwnership m_ownership;
     std::unique_ptr<Amf3Reader> m_amf3;
     QHash<QString, std::shared_ptr<const Traits>> m_traitsByClass;
 };

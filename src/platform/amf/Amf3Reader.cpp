@@ -2,6 +2,7 @@
 
 #include "platform/amf/DecodeBudget.h"
 #include "platform/amf/DecodeError.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/ValueNodes.h"
 
 #include <algorithm>
@@ -46,14 +47,18 @@ Amf3Reader::~Amf3Reader() = default;
 void Amf3Reader::reset() {
     m_strings.clear();
     m_traits.clear();
+    m_shapes.clear();
     m_objects.clear();
+    m_ownership.clear();
     if (m_ownBudget)
         m_ownBudget->reset();
 }
 
 Value Amf3Reader::read() {
     int height = 0;
-    return readValue(1, height);
+    Value v = readValue(1, height);
+    m_ownership.add(v, m_budget->ownershipInDoubt());
+    return v;
 }
 
 Value Amf3Reader::decode(const QByteArray& bytes, DecodeLimits limits) {
@@ -72,9 +77,9 @@ QList<Value> Amf3Reader::decodeAll(const QByteArray& bytes, DecodeLimits limits)
     return out;
 }
 
-quint32 Amf3Reader::readU29(const char* what) {
-    quint32 v = 0;
-    for (int i = 0; i < 3; ++i) {
+quint32 Amf3Reader::readU29Tail(quint8 first, const char* what) {
+    quint32 v = first & 0x7F;
+    for (int i = 1; i < 3; ++i) {
         const quint8 b = m_in->readU8(what);
         if (!(b & 0x80))
             return (v << 7) | b;
@@ -83,7 +88,8 @@ quint32 Amf3Reader::readU29(const char* what) {
     return (v << 8) | m_in->readU8(what);
 }
 
-QString Amf3Reader::readString(const char* what) {
+const QString& Amf3Reader::readString(const char* what) {
+    static const QString empty;
     const qsizetype start = m_in->position();
     const quint32 header = readU29(what);
     if (!(header & 1)) {
@@ -97,7 +103,7 @@ QString Amf3Reader::readString(const char* what) {
     }
     const qsizetype length = header >> 1;
     if (length == 0)
-        return {};
+        return empty;
     m_in->require(length, what);
     m_budget->addPayload(*m_in, length);
     m_strings.push_back(m_in->readUtf8(length, what));
@@ -116,6 +122,7 @@ bool Amf3Reader::reference(quint32 header, int depth, qsizetype start, Value& ou
     if (!slot.complete) {
         // A back reference into a container still being read: held weakly so the graph can be freed.
         out = slot.value.weakened();
+        m_budget->weakEdges = true;
         height = 0;
         return true;
     }
@@ -126,6 +133,8 @@ bool Amf3Reader::reference(quint32 header, int depth, qsizetype start, Value& ou
 }
 
 qsizetype Amf3Reader::registerObject(const Value& v, bool complete) {
+    if (m_objects.empty()) // one growth step for most messages, and never much more than they hold
+        m_objects.reserve(size_t(std::min<qsizetype>(m_in->remaining() / 16, 65536)));
     m_objects.push_back({v, 0, complete});
     return qsizetype(m_objects.size()) - 1;
 }
@@ -198,8 +207,10 @@ Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
     m_budget->enter(*m_in, depth);
 
     std::shared_ptr<const Traits> traits;
+    size_t traitsIndex = 0;
     if (!(header & 2)) {
         const quint32 index = header >> 2;
+        traitsIndex = index;
         if (index >= m_traits.size())
             m_in->failAt(start, QStringLiteral("traits reference %1 out of range (%2 traits so far)")
                                     .arg(index)
@@ -220,46 +231,104 @@ Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
                 t->sealedNames.append(readString("sealed member name"));
         }
         traits = t;
+        traitsIndex = m_traits.size();
         m_traits.push_back(traits);
+        m_shapes.emplace_back();
     }
 
     auto node = std::make_shared<ObjectNode>();
-    node->traits = traits;
+    node->traits = std::move(traits);
+    const Traits& t = *node->traits;
     const Value object = Value::fromNode(Type::Object, node);
     const qsizetype index = registerObject(object, false);
     int childMax = 0, h = 0;
 
-    if (traits->externalizable) {
-        if (!isWrapperClass(traits->className))
+    if (t.externalizable) {
+        if (!isWrapperClass(t.className))
             m_in->failAt(start, QStringLiteral("externalizable class '%1' cannot be read: its body format is "
                                                "known only to that class")
-                                    .arg(traits->className));
+                                    .arg(t.className));
         const qsizetype bodyStart = m_in->position();
-        node->body = readValue(depth + 1, h);
-        node->external = m_in->data().mid(bodyStart, m_in->position() - bodyStart);
+        ExternalPart& part = node->makeExternal();
+        part.body = readValue(depth + 1, h);
+        part.external = m_in->data().mid(bodyStart, m_in->position() - bodyStart);
         childMax = h;
     } else {
-        const qsizetype count = traits->sealedNames.size();
+        const qsizetype count = t.sealedNames.size();
         checkedCount(quint32(count), 1, "sealed members");
         node->sealed.reserve(size_t(std::min(count, kReserveCap)));
         for (qsizetype i = 0; i < count; ++i) {
             node->sealed.push_back(readValue(depth + 1, h));
             childMax = std::max(childMax, h);
         }
-        if (traits->dynamic) {
-            for (;;) {
-                const QString name = readString("dynamic member name");
-                if (name.isEmpty())
-                    break;
-                Value v = readValue(depth + 1, h);
-                childMax = std::max(childMax, h);
-                node->dynamic.set(name, v);
-            }
-        }
+        if (t.dynamic)
+            readDynamicMembers(*node, traitsIndex, depth, childMax);
     }
     height = childMax + 1;
     complete(index, height);
     return object;
+}
+
+namespace {
+
+bool sameString(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
+void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t traitsIndex, int depth, int& childMax) {
+    // Objects of one class tend to carry the same names in the same order, each sent as a reference
+    // to one string of the table. While every name so far is the same string as a remembered shape's
+    // at its position, the name cannot repeat an earlier one (a shape's names differ), so it is
+    // appended without searching.
+    std::shared_ptr<const NameShape> shape;
+    bool asShape = true;
+    int h = 0;
+    for (;;) {
+        const QString& name = readString("dynamic member name");
+        if (name.isEmpty())
+            break;
+        const size_t at = size_t(node.dynamic.size());
+        if (at == 0) {
+            for (const auto& known : m_shapes[traitsIndex])
+                if (sameString(known->front(), name)) {
+                    shape = known;
+                    node.dynamic.reserve(qsizetype(shape->size()));
+                    break;
+                }
+        }
+        asShape = asShape && shape && at < shape->size() && sameString((*shape)[at], name);
+        bool replaced = false;
+        // The slot is taken before the value is read: nothing else changes this node meanwhile.
+        Value& slot = asShape ? node.dynamic.appendNew(name) : node.dynamic.place(name, &replaced);
+        if (replaced)
+            m_budget->replacedMembers = true;
+        slot = readValue(depth + 1, h);
+        childMax = std::max(childMax, h);
+    }
+    const qsizetype count = node.dynamic.size();
+    if (asShape && shape && size_t(count) == shape->size())
+        return;
+    // Room taken for a shape the object did not follow is given back, so that what a hostile
+    // stream makes us hold stays in proportion to what it sends.
+    node.dynamic.shrinkToFit();
+    if (count == 0 || count > kReserveCap)
+        return;
+    auto names = std::make_shared<NameShape>();
+    names->reserve(size_t(count));
+    for (const auto& member : node.dynamic.items())
+        names->push_back(member.first);
+    auto& shapes = m_shapes[traitsIndex];
+    for (auto& known : shapes)
+        if (sameString(known->front(), names->front())) {
+            known = std::move(names);
+            return;
+        }
+    if (shapes.size() < kShapesPerTraits)
+        shapes.push_back(std::move(names));
+    else
+        shapes[m_nextShape++ % kShapesPerTraits] = std::move(names);
 }
 
 Value Amf3Reader::readArray(int depth, int& height, qsizetype start) {
@@ -273,12 +342,15 @@ Value Amf3Reader::readArray(int depth, int& height, qsizetype start) {
     const qsizetype index = registerObject(array, false);
     int childMax = 0, h = 0;
     for (;;) {
-        const QString key = readString("array key");
+        const QString& key = readString("array key");
         if (key.isEmpty())
             break;
-        Value v = readValue(depth + 1, h);
+        bool replaced = false;
+        Value& slot = node->assoc.place(key, &replaced);
+        if (replaced)
+            m_budget->replacedMembers = true;
+        slot = readValue(depth + 1, h);
         childMax = std::max(childMax, h);
-        node->assoc.set(key, v);
     }
     const qsizetype count = checkedCount(header >> 1, 1, "array");
     node->dense.reserve(size_t(std::min(count, kReserveCap)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/amf/ByteReader.h"
+#include "platform/amf/GraphOwnership.h"
 #include "platform/amf/Limits.h"
 #include "platform/amf/Value.h"
 
@@ -14,6 +15,7 @@ namespace platform::amf {
 namespace detail {
 struct DecodeBudget;
 struct Slot;
+struct ObjectNode;
 } // namespace detail
 
 // Decodes AMF3 values from one buffer. The reader is one context: its string, object and traits
@@ -44,14 +46,20 @@ private:
     Amf3Reader(ByteReader& input, detail::DecodeBudget* budget);
 
     Value readValue(int depth, int& height);
-    quint32 readU29(const char* what);
-    QString readString(const char* what);
+    quint32 readU29(const char* what) {
+        const quint8 first = m_in->readU8(what);
+        return first & 0x80 ? readU29Tail(first, what) : first;
+    }
+    quint32 readU29Tail(quint8 first, const char* what);
+    // A reference into the string table: valid until the next string is read.
+    const QString& readString(const char* what);
     bool reference(quint32 header, int depth, qsizetype start, Value& out, int& height);
     qsizetype registerObject(const Value& v, bool complete);
     void complete(qsizetype index, int height);
     qsizetype checkedCount(quint32 count, qsizetype minBytesEach, const char* what);
 
     Value readObject(int depth, int& height, qsizetype start);
+    void readDynamicMembers(detail::ObjectNode& node, size_t traitsIndex, int depth, int& childMax);
     Value readArray(int depth, int& height, qsizetype start);
     Value readText(quint8 marker, int depth, int& height, qsizetype start);
     Value readDate(int depth, int& height, qsizetype start);
@@ -66,7 +74,14 @@ private:
     detail::DecodeBudget* m_budget;
     std::vector<QString> m_strings;
     std::vector<std::shared_ptr<const Traits>> m_traits;
+    // Per traits: the dynamic member names of recent objects, each list in order and all different
+    // (see readDynamicMembers).
+    using NameShape = std::vector<QString>;
+    static constexpr size_t kShapesPerTraits = 4;
+    std::vector<std::vector<std::shared_ptr<const NameShape>>> m_shapes;
+    size_t m_nextShape = 0;
     std::vector<detail::Slot> m_objects;
+    detail::GraphOwnership m_ownership;
 };
 
 } // namespace platform::amf

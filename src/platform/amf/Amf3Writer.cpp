@@ -157,10 +157,10 @@ void Amf3Writer::writeObject(const ObjectNode& o, int depth) {
         }
     }
     if (t.externalizable) {
-        if (!o.body.isUndefined())
-            writeValue(o.body, depth + 1);
+        if (!o.body().isUndefined())
+            writeValue(o.body(), depth + 1);
         else
-            m_out->writeBytes(o.external);
+            m_out->writeBytes(o.external());
         return;
     }
     for (qsizetype i = 0; i < t.sealedNames.size(); ++i)

@@ -18,12 +18,11 @@ void ByteReader::seek(qsizetype position) {
     m_pos = position;
 }
 
-void ByteReader::require(qsizetype n, const char* what) const {
-    if (n < 0 || n > remaining())
-        fail(QStringLiteral("%1 needs %2 bytes but only %3 are left")
-                 .arg(QLatin1String(what))
-                 .arg(n)
-                 .arg(remaining()));
+void ByteReader::failShort(qsizetype n, const char* what) const {
+    fail(QStringLiteral("%1 needs %2 bytes but only %3 are left")
+             .arg(QLatin1String(what))
+             .arg(n)
+             .arg(remaining()));
 }
 
 void ByteReader::fail(const QString& what) const {
@@ -32,49 +31,6 @@ void ByteReader::fail(const QString& what) const {
 
 void ByteReader::failAt(qsizetype offset, const QString& what) const {
     throw DecodeError(what, offset);
-}
-
-quint8 ByteReader::peekU8(const char* what) const {
-    require(1, what);
-    return *cur();
-}
-
-quint8 ByteReader::readU8(const char* what) {
-    require(1, what);
-    const quint8 v = *cur();
-    ++m_pos;
-    return v;
-}
-
-quint16 ByteReader::readU16(const char* what) {
-    require(2, what);
-    const quint16 v = qFromBigEndian<quint16>(cur());
-    m_pos += 2;
-    return v;
-}
-
-qint16 ByteReader::readS16(const char* what) {
-    return qint16(readU16(what));
-}
-
-quint32 ByteReader::readU32(const char* what) {
-    require(4, what);
-    const quint32 v = qFromBigEndian<quint32>(cur());
-    m_pos += 4;
-    return v;
-}
-
-qint32 ByteReader::readS32(const char* what) {
-    return qint32(readU32(what));
-}
-
-double ByteReader::readDouble(const char* what) {
-    require(8, what);
-    const quint64 bits = qFromBigEndian<quint64>(cur());
-    m_pos += 8;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
 }
 
 QByteArray ByteReader::readBytes(qsizetype n, const char* what) {

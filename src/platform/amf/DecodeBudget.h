@@ -5,6 +5,7 @@
 
 #include "platform/amf/ByteReader.h"
 #include "platform/amf/Limits.h"
+#include "platform/amf/Value.h"
 
 namespace platform::amf::detail {
 
@@ -12,8 +13,17 @@ struct DecodeBudget {
     DecodeLimits limits;
     qsizetype elements = 0;
     qsizetype payload = 0;
+    // Whether the context holds a weak back edge, and whether a repeated member name replaced a
+    // value. Together they may have left part of a graph without a strong owner (GraphOwnership).
+    bool weakEdges = false;
+    bool replacedMembers = false;
 
-    void reset() { elements = payload = 0; }
+    void reset() {
+        elements = payload = 0;
+        weakEdges = replacedMembers = false;
+    }
+    bool ownershipInDoubt() const { return weakEdges && replacedMembers; }
+
     void addElements(const ByteReader& in, qsizetype n = 1) {
         elements += n;
         if (elements > limits.maxElements)

@@ -1,5 +1,7 @@
 #include "platform/amf/ValueNodes.h"
 
+#include <cstring>
+
 namespace platform::amf {
 
 namespace detail {
@@ -7,9 +9,17 @@ namespace detail {
 qsizetype Members::indexOf(const QString& key) const {
     if (size() > kIndexThreshold)
         return m_index.value(key, -1);
-    for (qsizetype i = 0; i < size(); ++i)
-        if (m_items[size_t(i)].first == key)
+    // Names read from one string table share their data, so most matches are found without
+    // comparing characters, and most misses by length.
+    const qsizetype length = key.size();
+    const QChar* data = key.constData();
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QString& name = m_items[size_t(i)].first;
+        if (name.size() == length &&
+            (name.constData() == data ||
+             std::memcmp(name.constData(), data, size_t(length) * sizeof(QChar)) == 0))
             return i;
+    }
     return -1;
 }
 
@@ -18,17 +28,28 @@ const Value* Members::find(const QString& key) const {
     return i < 0 ? nullptr : &m_items[size_t(i)].second;
 }
 
-void Members::set(const QString& key, const Value& value) {
+bool Members::set(const QString& key, Value&& value) {
+    bool replaced = false;
+    place(key, &replaced) = std::move(value);
+    return replaced;
+}
+
+Value& Members::place(const QString& key, bool* replaced) {
     const qsizetype i = indexOf(key);
     if (i >= 0) {
-        m_items[size_t(i)].second = value;
-        return;
+        *replaced = true;
+        return m_items[size_t(i)].second;
     }
-    m_items.emplace_back(key, value);
+    return appendNew(key);
+}
+
+Value& Members::appendNew(const QString& key) {
+    m_items.emplace_back(key, Value());
     if (size() == kIndexThreshold + 1)
         rebuildIndex();
     else if (size() > kIndexThreshold + 1)
         m_index.insert(key, size() - 1);
+    return m_items.back().second;
 }
 
 bool Members::remove(const QString& key) {

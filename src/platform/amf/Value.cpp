@@ -118,6 +118,8 @@ Value Value::objectWithTraits(std::shared_ptr<const Traits> traits, QList<Value>
     node->sealed.assign(sealedValues.begin(), sealedValues.end());
     node->sealed.resize(size_t(traits->sealedNames.size()));
     if (traits->dynamic)
+        node->dynamic.reserve(dynamicMembers.size());
+    if (traits->dynamic)
         for (const auto& [k, v] : dynamicMembers)
             node->dynamic.set(k, v);
     node->traits = std::move(traits);
@@ -131,13 +133,13 @@ Value Value::externalizable(const QString& className, QByteArray body) {
     traits->externalizable = true;
     auto node = std::make_shared<ObjectNode>();
     node->traits = std::move(traits);
-    node->external = std::move(body);
+    node->makeExternal().external = std::move(body);
     return fromNode(Type::Object, std::move(node));
 }
 
 Value Value::externalizableWrapper(const QString& className, const Value& body) {
     Value v = externalizable(className, {});
-    v.objectNode()->body = body;
+    v.objectNode()->makeExternal().body = body;
     return v;
 }
 
@@ -411,12 +413,12 @@ bool Value::isExternalizable() const {
 
 QByteArray Value::externalData() const {
     auto o = objectNode();
-    return o ? o->external : QByteArray();
+    return o ? o->external() : QByteArray();
 }
 
 Value Value::externalBody() const {
     auto o = objectNode();
-    return o ? o->body.strong() : Value();
+    return o ? o->body().strong() : Value();
 }
 
 namespace {
@@ -464,15 +466,38 @@ QStringList Value::keys() const {
 QList<Value::Member> Value::members() const {
     QList<Member> out;
     if (auto o = objectNode()) {
+        out.reserve(o->traits->sealedNames.size() + o->dynamic.size());
         for (qsizetype i = 0; i < o->traits->sealedNames.size(); ++i)
             out.emplace_back(o->traits->sealedNames[i], readOut(o->sealed[size_t(i)]));
         for (const auto& m : o->dynamic.items())
             out.emplace_back(m.first, readOut(m.second));
     } else if (auto a = arrayNode()) {
+        out.reserve(a->assoc.size());
         for (const auto& m : a->assoc.items())
             out.emplace_back(m.first, readOut(m.second));
     }
     return out;
+}
+
+Value Value::shallowCopy() const {
+    if (auto o = objectNode()) {
+        auto node = std::make_shared<ObjectNode>();
+        node->traits = o->traits;
+        node->sealed = o->sealed;
+        node->dynamic = o->dynamic;
+        if (o->externalPart)
+            node->externalPart = std::make_unique<ExternalPart>(*o->externalPart);
+        return fromNode(m_type, std::move(node));
+    }
+    if (auto a = arrayNode()) {
+        auto node = std::make_shared<ArrayNode>(*a);
+        return fromNode(m_type, std::move(node));
+    }
+    if (auto v = vectorNode())
+        return fromNode(m_type, std::make_shared<VectorNode>(*v));
+    if (auto d = dictionaryNode())
+        return fromNode(m_type, std::make_shared<DictionaryNode>(*d));
+    return strong();
 }
 
 void Value::set(const QString& key, const Value& value) {

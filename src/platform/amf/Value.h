@@ -206,6 +206,10 @@ public:
     QList<Entry> dictionaryEntries() const;
     bool hasWeakKeys() const;
 
+    // A new container with the same traits, members and elements; nested containers are shared,
+    // not copied. Other values are returned as they are.
+    Value shallowCopy() const;
+
     // The same node (not merely equal content).
     bool isSameNode(const Value& other) const;
 

@@ -77,9 +77,9 @@ struct Comparer {
             auto x = a.objectNode(), y = b.objectNode();
             // A wrapper's raw body bytes depend on the tables of the stream it came from; its decoded
             // body is what counts.
-            const bool bodies = !x->body.isUndefined() || !y->body.isUndefined();
+            const bool bodies = !x->body().isUndefined() || !y->body().isUndefined();
             return *x->traits == *y->traits &&
-                   (bodies ? equal(x->body, y->body) : x->external == y->external) &&
+                   (bodies ? equal(x->body(), y->body()) : x->external() == y->external()) &&
                    same(x->sealed, y->sealed) && same(x->dynamic, y->dynamic);
         }
         case Type::EcmaArray:

@@ -67,7 +67,7 @@ struct DebugPrinter {
                 f(c);
             for (const auto& m : o->dynamic.items())
                 f(m.second);
-            f(o->body);
+            f(o->body());
         } else if (auto a = v.arrayNode()) {
             for (const Value& c : a->dense)
                 f(c);
@@ -154,12 +154,12 @@ struct DebugPrinter {
         if (auto o = v.objectNode()) {
             const Traits& t = *o->traits;
             QString head = t.className;
-            if (t.externalizable && !o->body.isUndefined())
-                return head + QLatin1Char('(') + print(o->body) + QLatin1Char(')');
+            if (t.externalizable && !o->body().isUndefined())
+                return head + QLatin1Char('(') + print(o->body()) + QLatin1Char(')');
             if (t.externalizable)
                 return head + QStringLiteral("(external %1 bytes: %2)")
-                                  .arg(o->external.size())
-                                  .arg(hexPreview(o->external));
+                                  .arg(o->external().size())
+                                  .arg(hexPreview(o->external()));
             if (!t.className.isEmpty() && t.dynamic)
                 head += QLatin1String(" dynamic");
             else if (t.className.isEmpty() && !t.dynamic)

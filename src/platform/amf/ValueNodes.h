@@ -21,9 +21,21 @@ public:
 
     qsizetype indexOf(const QString& key) const;
     const Value* find(const QString& key) const;
-    void set(const QString& key, const Value& value);
+    // True when the key was there already and its value was replaced.
+    bool set(const QString& key, const Value& value) { return set(key, Value(value)); }
+    bool set(const QString& key, Value&& value);
+    // The value slot of a key the caller knows is not there yet, appended undefined.
+    Value& appendNew(const QString& key);
+    // The value slot of a key: its own when present (*replaced is then set), else appended.
+    Value& place(const QString& key, bool* replaced);
     bool remove(const QString& key);
     void reserve(qsizetype n) { m_items.reserve(size_t(n)); }
+    void shrinkToFit() {
+        if (m_items.capacity() > m_items.size())
+            m_items.shrink_to_fit();
+    }
+    // The value at a position, for code that rewrites values in place (keys stay as they are).
+    Value& valueAt(qsizetype i) { return m_items[size_t(i)].second; }
 
 private:
     static constexpr qsizetype kIndexThreshold = 16;
@@ -37,12 +49,34 @@ struct Node {
     virtual ~Node() = default;
 };
 
+// What only externalizable objects have, kept apart so that the common node stays small (a
+// decoded bulk holds tens of thousands of them).
+struct ExternalPart {
+    QByteArray external; // custom body, as received
+    Value body;          // decoded body of the wrapper classes whose body is one AMF3 value
+};
+
 struct ObjectNode : Node {
     std::shared_ptr<const Traits> traits;
     std::vector<Value> sealed; // one per traits->sealedNames
     Members dynamic;
-    QByteArray external; // custom body of an externalizable object, as received
-    Value body;          // decoded body of the wrapper classes whose body is one AMF3 value
+    std::unique_ptr<ExternalPart> externalPart;
+
+    const QByteArray& external() const {
+        return externalPart ? externalPart->external : emptyPart().external;
+    }
+    const Value& body() const { return externalPart ? externalPart->body : emptyPart().body; }
+    ExternalPart& makeExternal() {
+        if (!externalPart)
+            externalPart = std::make_unique<ExternalPart>();
+        return *externalPart;
+    }
+
+private:
+    static const ExternalPart& emptyPart() {
+        static const ExternalPart empty;
+        return empty;
+    }
 };
 
 // ECMA arrays use only the associative part; arrays use both.

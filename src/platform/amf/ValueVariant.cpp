@@ -63,8 +63,8 @@ struct VariantConverter {
             return it->second;
         inProgress.insert(n);
         QVariant out;
-        if (auto o = v.objectNode(); o && !o->body.isUndefined()) {
-            out = convert(o->body);
+        if (auto o = v.objectNode(); o && !o->body().isUndefined()) {
+            out = convert(o->body());
         } else if (o) {
             QVariantMap m = map(o->dynamic);
             for (qsizetype i = 0; i < o->traits->sealedNames.size(); ++i)

@@ -93,6 +93,12 @@ QStringList EntityBase::undeclaredFields() const {
     return names;
 }
 
+bool EntityBase::wantsReports() const {
+    return hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE) ||
+           std::any_of(m_holders.begin(), m_holders.end(),
+                       [](const EntityCollection* list) { return list->followsRowChanges(); });
+}
+
 void EntityBase::reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue) {
     notifyPropertyChange(this, name, oldValue, newValue);
     if (m_holders.empty())

@@ -125,9 +125,9 @@ private:
     }
     template <class T> static bool sameValue(const T& a, const T& b) { return a == b; }
 
-    bool wantsReports() const {
-        return !m_holders.empty() || hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE);
-    }
+    // Whether a change of a field has anyone to reach: an observer of the row, or a list holding it
+    // that is sorted, shown or observed (most lists are none of these).
+    bool wantsReports() const;
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
     void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);

@@ -1,6 +1,7 @@
 #include "roomapi/datamodel/EntityCollection.h"
 
 #include "platform/core/Error.h"
+#include "roomapi/datamodel/FieldConversion.h"
 
 #include <QMetaMethod>
 #include <algorithm>
@@ -59,12 +60,15 @@ void EntityCollection::Clear() {
 // ---- lookup ---------------------------------------------------------------------------------------
 
 int EntityCollection::GetIndexByID(int id) const {
-    if (m_primary) {
-        const int found = GetIndexByIDUsingBinarySearch(id);
-        if (found >= 0)
-            return found;
-    }
-    return GetIndexByIDUsingTraverse(id);
+    if (!m_primary)
+        return GetIndexByIDUsingTraverse(id);
+    // A table never holds two rows with one ID, and rows that came out of ascending ID order are
+    // found as fast as the others.
+    const auto arrival = m_arrivalOfID.constFind(id);
+    if (arrival == m_arrivalOfID.cend())
+        return -1;
+    const auto found = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), *arrival);
+    return found != m_arrivals.end() && *found == *arrival ? int(found - m_arrivals.begin()) : -1;
 }
 
 int EntityCollection::GetIndexByIDUsingTraverse(int id) const {
@@ -106,12 +110,21 @@ void EntityCollection::AddEntity(const Value& record) {
     if (!m_makeRow)
         throw platform::IllegalOperationError(
             QStringLiteral("The list of %1 rows makes no rows").arg(m_tableName));
+    if (count() >= MaxRowsPerTable)
+        throw platform::Error(QStringLiteral("Table %1 is full: it holds %2 rows, the most a table may hold; "
+                                             "the row is refused")
+                                  .arg(m_tableName)
+                                  .arg(count()));
     std::shared_ptr<EntityBase> row = m_makeRow();
     if (!row)
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
     rememberMade(row);
     const QList<Value::Member> members = record.members();
     row->readRecord(record, members);
+    if (m_primary && m_arrivalOfID.contains(row->ID()))
+        throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; the row is refused")
+                                  .arg(m_tableName)
+                                  .arg(row->ID()));
     for (const auto& member : members)
         if (isForeignKey(member.first))
             linkToParent(*row, member.first);
@@ -133,6 +146,18 @@ void EntityCollection::UpdateEntity(int id, const QString& key, const Value& val
         throw platform::Error(QStringLiteral("Unable to find %1 with ID %2 to set property [%3] = [%4]")
                                   .arg(m_tableName, QString::number(id), key, value.toString()));
     const std::shared_ptr<EntityBase> row = m_rows[std::size_t(position)];
+    if (m_primary && key == u"ID") {
+        const int newID = convert::toInt(value);
+        if (newID != id && m_arrivalOfID.contains(newID))
+            throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; row %3 keeps its ID")
+                                      .arg(m_tableName)
+                                      .arg(newID)
+                                      .arg(id));
+        row->UpdateProperty(key, value);
+        if (row->ID() != id)
+            m_arrivalOfID.insert(row->ID(), m_arrivalOfID.take(id));
+        return;
+    }
     if (isForeignKey(key)) {
         unlinkFromParent(*row, key);
         row->UpdateProperty(key, value);
@@ -235,7 +260,7 @@ int EntityCollection::positionOf(const EntityBase& row, int hint) const {
     if (hint >= 0 && hint < count() && m_rows[std::size_t(hint)].get() == &row)
         return hint;
     if (m_primary) {
-        const int found = GetIndexByIDUsingBinarySearch(row.ID());
+        const int found = GetIndexByID(row.ID());
         if (found >= 0 && m_rows[std::size_t(found)].get() == &row)
             return found;
     } else if (!m_sortField.isEmpty()) {
@@ -336,6 +361,8 @@ void EntityCollection::releaseRows() {
     beginResetModel();
     Rows rows;
     rows.swap(m_rows);
+    m_arrivals.clear();
+    m_arrivalOfID.clear();
     for (const auto& row : rows)
         row->removeHolder(this);
     endResetModel();

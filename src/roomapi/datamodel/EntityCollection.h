@@ -39,6 +39,9 @@ public:
     using RowFactory = std::function<std::shared_ptr<EntityBase>()>;
     using Rows = std::vector<std::shared_ptr<EntityBase>>;
     static constexpr int EntityRole = Qt::UserRole;
+    // The most rows one table holds. The largest rooms have 5,000 members and key frames of 20,000
+    // records in all, so only a server flooding us with adds meets it.
+    static constexpr int MaxRowsPerTable = 100'000;
 
     explicit EntityCollection(QString tableName = QString(), RowFactory makeRow = {}, bool primary = false,
                               QObject* parent = nullptr);
@@ -67,7 +70,9 @@ public:
     std::shared_ptr<EntityBase> entityByID(int id) const;
 
     // Row events of a table: make a row from the record, link it to its parents and append it;
-    // destroy, take out and unlink a row; set one field, relinking when it is a foreign key.
+    // destroy, take out and unlink a row; set one field, relinking when it is a foreign key. An add
+    // whose ID the table holds already, or that would take it past MaxRowsPerTable, is refused with
+    // an error before anything changes, as is an update of ID to an ID another row has.
     void AddEntity(const platform::amf::Value& record);
     void RemoveEntityByID(int id);
     void UpdateEntity(int id, const QString& key, const platform::amf::Value& value);
@@ -123,6 +128,11 @@ private:
 
     void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue,
                     const QVariant& newValue);
+    // Whether rowChanged has anything to do: keep the order, tell a view or an observer.
+    bool followsRowChanges() const {
+        return !m_sortField.isEmpty() || m_watchersStale || m_dataWatched ||
+               hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE);
+    }
     void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
@@ -144,6 +154,11 @@ private:
     // Every row this table made that may still live, so that the links between them are undone
     // when the table goes (rows of a removed parent and of a failed add keep each other otherwise).
     std::vector<std::weak_ptr<EntityBase>> m_made;
+    // Tables: the arrival number of each row (ascending, one per row of m_rows) and of each ID, so
+    // that finding an ID is a hash lookup and a binary search, in whatever order the IDs came.
+    std::vector<quint64> m_arrivals;
+    QHash<int, quint64> m_arrivalOfID;
+    quint64 m_nextArrival = 0;
     std::size_t m_madeCompactAt = 1024;
     QHash<QString, ParentLink> m_parentLinks;
     bool m_rowsWatched = false;   // a view follows the rows

@@ -46,6 +46,12 @@ void EntityCollection::insertAt(int position, std::shared_ptr<EntityBase> row) {
     if (watched)
         beginInsertRows(QModelIndex(), position, position);
     row->addHolder(this);
+    if (m_primary) {
+        // A table only appends, so arrival numbers stay ascending.
+        Q_ASSERT(position == count());
+        m_arrivals.push_back(m_nextArrival);
+        m_arrivalOfID.insert(row->ID(), m_nextArrival++);
+    }
     m_rows.insert(m_rows.begin() + position, std::move(row));
     if (watched)
         endInsertRows();
@@ -58,6 +64,13 @@ std::shared_ptr<EntityBase> EntityCollection::takeAt(int position) {
         beginRemoveRows(QModelIndex(), position, position);
     std::shared_ptr<EntityBase> row = std::move(m_rows[std::size_t(position)]);
     m_rows.erase(m_rows.begin() + position);
+    if (m_primary) {
+        const quint64 arrival = m_arrivals[std::size_t(position)];
+        m_arrivals.erase(m_arrivals.begin() + position);
+        const auto it = m_arrivalOfID.find(row->ID());
+        if (it != m_arrivalOfID.end() && *it == arrival)
+            m_arrivalOfID.erase(it);
+    }
     row->removeHolder(this);
     if (watched)
         endRemoveRows();

@@ -51,8 +51,6 @@ Value fromDate(const QDateTime& v) {
     return v.isValid() ? Value::date(v) : Value::null();
 }
 
-Value copyFlatObject(const Value& v, const QList<Value::Member>& members);
-
 namespace {
 
 class Copier {
@@ -159,18 +157,8 @@ Value copyRecord(const Value& record, const QList<Value::Member>& members) {
     if (record.isObject() && !record.isExternalizable() &&
         std::none_of(members.begin(), members.end(),
                      [](const Value::Member& m) { return m.second.isComplex(); }))
-        return copyFlatObject(record, members);
+        return record.shallowCopy(); // nothing nested to copy
     return Copier().copy(record);
-}
-
-Value copyFlatObject(const Value& v, const QList<Value::Member>& members) {
-    const auto traits = v.traits();
-    const qsizetype sealedCount = traits ? traits->sealedNames.size() : 0;
-    QList<Value> sealed;
-    sealed.reserve(sealedCount);
-    for (qsizetype i = 0; i < sealedCount; ++i)
-        sealed.append(members[i].second);
-    return Value::objectWithTraits(traits, std::move(sealed), members.mid(sealedCount));
 }
 
 } // namespace roomapi::convert

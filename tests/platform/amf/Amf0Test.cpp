@@ -220,3 +220,19 @@ TEST(Amf0Malformed, FailsWithWhatAndWhere) {
         }
     }
 }
+
+TEST(Amf0, CyclesStayWholeWhenARepeatedNameDropsTheirOwner) {
+    // ECMA array {a: B, a: true, d: ref C} with B = {c: C}, C = {b: ref B}.
+    Value weakB;
+    {
+        const Value v =
+            Amf0Reader::decode(hex("08 00 00 00 00 00 01 'a' 03 00 01 'c' 03 00 01 'b' 07 00 01 "
+                                   "00 00 09 00 00 09 00 01 'a' 01 01 00 01 'd' 07 00 02 00 00 09"));
+        EXPECT_EQ(v["a"], Value(true));
+        const Value B = v["d"]["b"];
+        ASSERT_TRUE(B.isObject()) << "C's member lost its container";
+        EXPECT_TRUE(B["c"].isSameNode(v["d"]));
+        weakB = B.weakened();
+    }
+    EXPECT_TRUE(weakB.strong().isUndefined()) << "the cyclic graph was not freed";
+}

@@ -295,3 +295,72 @@ TEST(Amf3Malformed, FailsWithWhatAndWhere) {
         }
     }
 }
+
+// Back references into a container still being read, with a repeated member name dropping the
+// container's first owner: the decoded value must still be what the bytes say, and the graph must
+// still be freed with its last handle.
+TEST(Amf3, CyclesStayWholeWhenARepeatedNameDropsTheirOwner) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool ownedByMember; // C is the member "b" (else the dense element 0)
+    };
+    const Case cases[] = {
+        // [a: B, a: true; C] with B = [C], C = [ref B]
+        {"array", "09 03 03 61 09 03 01 09 03 01 09 02 00 03 01 09 04", false},
+        // {a: B, a: true, b: C} with B = [C], C = [ref B]
+        {"object", "0A 0B 01 03 61 09 03 01 09 03 01 09 02 00 03 03 62 09 04 01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value weakB, weakC;
+        {
+            const Value v = Amf3Reader::decode(hex(c.bytes));
+            EXPECT_EQ(v["a"], Value(true));
+            const Value C = c.ownedByMember ? v["b"] : v[0];
+            ASSERT_TRUE(C.isArray());
+            const Value B = C[0];
+            ASSERT_TRUE(B.isArray()) << "C's element lost its container";
+            EXPECT_TRUE(B[0].isSameNode(C));
+            EXPECT_EQ(v, Amf3Reader::decode(Amf3Writer::encode(v, {.references = true})));
+            weakB = B.weakened();
+            weakC = C.weakened();
+        }
+        EXPECT_TRUE(weakB.strong().isUndefined()) << "the cyclic graph was not freed";
+        EXPECT_TRUE(weakC.strong().isUndefined()) << "the cyclic graph was not freed";
+    }
+}
+
+TEST(Amf3, LaterValueOfTheContextKeepsWhatAnEarlierOneDropped) {
+    // Value 1: [a: B, a: true] with B = [C], C = [ref B]; value 2: ref C.
+    QList<Value> values = Amf3Reader::decodeAll(hex("09 01 03 61 09 03 01 09 03 01 09 02 00 03 01 09 04"));
+    ASSERT_EQ(values.size(), 2);
+    const Value C = values[1];
+    values.removeFirst();
+    ASSERT_TRUE(C[0].isArray());
+    EXPECT_TRUE(C[0][0].isSameNode(C));
+}
+
+TEST(Amf3, ObjectsOfOneClassMayRepeatReorderOrDropTheNamesOfTheLast) {
+    // Five anonymous objects of one traits, names by reference after the first:
+    // {a: 1, b: 2}, {a: 3, a: 4, b: 5}, {b: 6, a: 7}, {a: 8}, {a: 9, b: 10, c: 11}
+    const Value v = Amf3Reader::decode(hex("09 0B 01 "
+                                           "0A 0B 01 03 61 04 01 03 62 04 02 01 "
+                                           "0A 01 00 04 03 00 04 04 02 04 05 01 "
+                                           "0A 01 02 04 06 00 04 07 01 "
+                                           "0A 01 00 04 08 01 "
+                                           "0A 01 00 04 09 02 04 0A 03 63 04 0B 01"));
+    const QList<Value> expected = {
+        Value::object({{"a", 1}, {"b", 2}}),
+        Value::object({{"a", 4}, {"b", 5}}),
+        Value::object({{"b", 6}, {"a", 7}}),
+        Value::object({{"a", 8}}),
+        Value::object({{"a", 9}, {"b", 10}, {"c", 11}}),
+    };
+    ASSERT_EQ(v.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[int(i)], expected[i]);
+        EXPECT_EQ(v[int(i)].keys(), expected[i].keys());
+    }
+}

@@ -40,6 +40,9 @@ TEST(AmfFuzzRegressions, Amf3RoundTrip) {
         // A vector of objects whose element type name is empty, then a dictionary marker that
         // refers to it: the writer used to put "*" in place of the empty name.
         "00 00 00 10 01 0B 01 11 00 01 02 03",
+        // A cycle whose only strong owner a repeated key replaced, reached again by a later
+        // reference: the reference came back as undefined once the reader was gone.
+        "09 03 03 61 09 03 01 09 03 01 09 02 00 03 01 09 04",
     };
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
