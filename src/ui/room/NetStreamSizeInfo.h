@@ -15,7 +15,6 @@ namespace ui::room {
 class NetStreamSizeInfo : public QObject, public platform::Observable, public platform::rtmp::ClientObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the speaker stage")
     Q_PROPERTY(double targetParentWidth READ targetParentWidth NOTIFY targetParentWidthChanged)
     Q_PROPERTY(double targetParentHeight READ targetParentHeight NOTIFY targetParentHeightChanged)
     Q_PROPERTY(double targetChildWidth READ targetChildWidth NOTIFY targetChildWidthChanged)

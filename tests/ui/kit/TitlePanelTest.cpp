@@ -89,3 +89,57 @@ TEST_F(KitTest, TitlePanelBarAndBorder) {
     panel->setProperty("borderVisible", true);
     EXPECT_EQ(skin->property("borderSize").toInt(), 0);
 }
+
+// The kit's pieces together on a phone-sized window, as a screen would put them.
+TEST_F(KitTest, KitPiecesTogether) {
+    load(QString(R"(
+        Column {
+            anchors.fill: parent
+            TabBar {
+                width: parent.width
+                initialViewIndex: 0
+                items: [
+                    TabBarMap { label: "Chat"; component: chat },
+                    TabBarMap { label: "Members"; component: members },
+                    TabBarMap { label: "Queue"; component: queue }
+                ]
+            }
+            Item {
+                id: chat
+                width: parent.width; height: parent.height - Theme.tabBarHeight
+                TitlePanel {
+                    anchors.fill: parent; anchors.margins: Theme.screenSpacing
+                    width: undefined; height: undefined
+                    title: "Lounge"
+                    actionButtons: [ TouchImageButton { icon: "%1"; Accessible.name: "Switch camera" } ]
+                    Column {
+                        anchors.fill: parent; anchors.margins: Theme.titlePanelPadding; spacing: Theme.screenSpacing
+                        BorderContainerSkin {
+                            width: parent.width; height: 70
+                            Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; color: Theme.bodyTextColor
+                                   text: "Ann Lee is speaking. Ask to speak to join the queue." }
+                        }
+                        BusyListSkin {
+                            width: parent.width; height: 150; enabled: false
+                            model: ["Tonight's speakers", "How the queue works"]
+                            delegate: Text { required property string modelData; text: modelData; textFormat: Text.PlainText; height: Theme.listRowHeight; verticalAlignment: Text.AlignVCenter; leftPadding: Theme.listRowPadding; color: Theme.listTextColor }
+                        }
+                        MobileTextInputSkin { width: parent.width; placeholderText: "Type a message" }
+                    }
+                }
+            }
+            Item { id: members }
+            Item { id: queue }
+        }
+        PopupWindowBase {
+            x: 60; y: 250; width: 240; height: 160
+            title: "Product video"; showBandwidthIndicator: true; bandwidthInBars: 2; loading: true
+            Component.onCompleted: open()
+        })")
+             .arg(iconFile("switch_camera", QColor("#1f3a5f"))),
+         360, 640);
+    EXPECT_NE(accessible("Switch camera"), nullptr);
+    EXPECT_NE(accessible("Type a message"), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    grab("kit_pieces_phone.png");
+}
