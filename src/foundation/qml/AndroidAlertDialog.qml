@@ -137,13 +137,17 @@ Popup {
             height: Theme.androidButtonBarHeight
 
             Row {
+                id: buttonRow
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.androidButtonBarMargin
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.androidButtonSpacing
 
+                // Alone, the button takes the bar's whole width between its margins.
                 FlatButton {
                     objectName: "okButton"
+                    width: root.model.cancelVisible ? implicitWidth
+                                                    : buttonRow.parent.width - 2 * Theme.androidButtonBarMargin
                     text: root.model.okLabel
                     onClicked: root.model.pressOk()
                 }

@@ -232,11 +232,11 @@ TEST_F(ClientServer, PreparedCallReachesClientsOfEitherObjectEncoding) {
     amf3.setClient(&amf3Client);
     ASSERT_TRUE(connect(amf0, QStringLiteral("rtmp")));
     ASSERT_TRUE(connect(amf3, QStringLiteral("rtmp")));
-    ASSERT_TRUE(waitUntil([&] { return clients.size() == 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return clients.size() == 2; }, 10000));
     const PreparedCall prepared(QStringLiteral("Row"), args);
     for (ServerClient* c : clients)
         c->call(prepared);
-    ASSERT_TRUE(waitUntil([&] { return !amf0Got.isEmpty() && !amf3Got.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !amf0Got.isEmpty() && !amf3Got.isEmpty(); }, 10000));
     EXPECT_EQ(amf0Got, args);
     EXPECT_EQ(amf3Got, args);
     app.onConnectedHook = {};
