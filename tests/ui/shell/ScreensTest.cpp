@@ -282,9 +282,12 @@ TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
     ASSERT_TRUE(waitTop("largeHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Ann Lee");
 
-    // Back to the list: default colours, and the recent tab lists the visited site.
+    // Back to the list: a session still open is closed, default colours, and the recent tab lists
+    // the visited site.
+    controller().setIsInitialized(true);
     clickNamed("Back");
     ASSERT_TRUE(waitTop("sitesView"));
+    EXPECT_FALSE(controller().isInitialized());
     EXPECT_EQ(theme->property("viewBackgroundColor").value<QColor>(),
               rgb(app::StylesController::DEFAULT_BACKGROUND));
     clickNamed("Recent");

@@ -73,6 +73,18 @@ TEST_F(ShellTest, PhoneGetsThePhoneRoomScreen) {
     EXPECT_EQ(s.screens(), QStringList{Shell::SMALL_ROOM_VIEW});
 }
 
+TEST_F(ShellTest, ActionBarIsLowOnIOSPhonesOnly) {
+    const std::pair<platform::DeviceInfo, int> cases[] = {{platform::devices::iosPhone(), 33},
+                                                          {platform::devices::iosTablet(), 0},
+                                                          {platform::devices::androidPhone(), 0}};
+    for (const auto& [d, height] : cases) {
+        device(d);
+        Shell& s = make();
+        s.stageReady(&window);
+        EXPECT_EQ(s.actionBarHeight(), height) << d.platformText.toStdString();
+    }
+}
+
 TEST_F(ShellTest, FirstScreenIsTheSiteListWhenNoLinkOpens) {
     const QStringList launches[] = {{},
                                     {"brevant:?room=lounge"},
