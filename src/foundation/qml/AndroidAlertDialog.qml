@@ -137,7 +137,6 @@ Popup {
             height: Theme.androidButtonBarHeight
 
             Row {
-                id: buttonRow
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.androidButtonBarMargin
                 anchors.verticalCenter: parent.verticalCenter
@@ -146,8 +145,9 @@ Popup {
                 // Alone, the button takes the bar's whole width between its margins.
                 FlatButton {
                     objectName: "okButton"
-                    width: root.model.cancelVisible ? implicitWidth
-                                                    : buttonRow.parent.width - 2 * Theme.androidButtonBarMargin
+                    width: root.model.cancelVisible || !parent || !parent.parent
+                           ? implicitWidth
+                           : parent.parent.width - 2 * Theme.androidButtonBarMargin
                     text: root.model.okLabel
                     onClicked: root.model.pressOk()
                 }
