@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     errorHandler.handlerActions.push_back(std::make_shared<foundation::error::LogHandlerAction>());
 
     QQmlApplicationEngine engine;
+    // Our modules' QML files live under this resource folder; Qt 6.4 does not look there by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
