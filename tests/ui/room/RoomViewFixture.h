@@ -30,6 +30,8 @@ class TestController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ session NOTIFY sessionChanged)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
+    Q_PROPERTY(bool broadcasting READ broadcasting WRITE setBroadcasting NOTIFY broadcastingChanged)
+    Q_PROPERTY(bool isPortrait READ isPortrait NOTIFY isPortraitChanged)
 public:
     QObject* session() const { return m_session.get(); }
     void setSession(std::shared_ptr<TestSession> s) {
@@ -42,11 +44,26 @@ public:
         emit isInitializedChanged();
     }
 
+    bool broadcasting() const { return m_broadcasting; }
+    void setBroadcasting(bool on) {
+        m_broadcasting = on;
+        emit broadcastingChanged();
+    }
+    bool isPortrait() const { return m_portrait; }
+    void setPortrait(bool on) {
+        m_portrait = on;
+        emit isPortraitChanged();
+    }
+
 signals:
     void sessionChanged();
     void isInitializedChanged();
+    void broadcastingChanged();
+    void isPortraitChanged();
 
 private:
+    bool m_broadcasting = false;
+    bool m_portrait = false;
     std::shared_ptr<TestSession> m_session;
     bool m_initialized = false;
 };
@@ -83,9 +100,10 @@ protected:
     RoomViewTest() {
         // Texts that tell the keys apart.
         QHash<QString, QString> texts;
-        for (const char* key : {"roomStatusSpeaking", "roomStatusAway", "roomStatusVacant",
-                                "roomStatusNeedsHelp", "askToSpeakAskLabel", "askToSpeakLeaveLabel",
-                                "askToSpeakStopLabel", "raiseHandLabel", "lowerHandLabel"})
+        for (const char* key :
+             {"currentSpeakerViewTitle", "roomStatusSpeaking", "roomStatusAway", "roomStatusVacant",
+              "roomStatusNeedsHelp", "askToSpeakAskLabel", "askToSpeakLeaveLabel", "askToSpeakStopLabel",
+              "raiseHandLabel", "lowerHandLabel"})
             texts.insert(QString::fromLatin1(key), QStringLiteral("<%1>").arg(QString::fromLatin1(key)));
         platform::ResourceManager::instance().addResourceBundle(QStringLiteral("en_US"),
                                                                 QStringLiteral("Room"), texts);
