@@ -11,11 +11,32 @@ Rectangle {
     property QtObject controller
     // The names waiting after the speaker (the app binds the speaker controller's list).
     property var nextSpeakers: []
+    // The navigator pops the screen when this comes.
     signal backRequested
+
+    // The navigator's activation (with the screen name) and deactivation.
+    function activate(screenName: string) {
+        flow.activate(screenName);
+    }
+    function deactivate() {
+        flow.deactivate();
+    }
+
+    enabled: flow.enabled
 
     color: Theme.windowColor
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Room")
+
+    RoomScreenFlow {
+        id: flow
+        controller: root.controller
+        phone: false
+        stage: speakerPanel.stage
+        askToSpeak: actionBar.askToSpeak
+        raiseHand: actionBar.raiseHand
+        onPopRequested: root.backRequested()
+    }
 
     Column {
         anchors.fill: parent
@@ -24,7 +45,7 @@ Rectangle {
             id: actionBar
             width: parent.width
             controller: root.controller
-            onBackClicked: root.backRequested()
+            onBackClicked: flow.back()
         }
         SpeakerVideoBox {
             id: speakerPanel

@@ -11,7 +11,18 @@ Rectangle {
     property QtObject controller
     property var nextSpeakers: []
     property int tab: 0
+    // The navigator pops the screen when this comes.
     signal backRequested
+
+    // The navigator's activation (with the screen name) and deactivation.
+    function activate(screenName: string) {
+        flow.activate(screenName);
+    }
+    function deactivate() {
+        flow.deactivate();
+    }
+
+    enabled: flow.enabled
     // The chat tab clicked while shown: the chat scrolls to its newest line.
     signal chatTabClicked
 
@@ -34,6 +45,16 @@ Rectangle {
         }
     ]
 
+    RoomScreenFlow {
+        id: flow
+        controller: root.controller
+        phone: true
+        stage: video.stage
+        askToSpeak: actionBar.askToSpeak
+        raiseHand: actionBar.raiseHand
+        onPopRequested: root.backRequested()
+    }
+
     Column {
         anchors.fill: parent
 
@@ -41,7 +62,7 @@ Rectangle {
             id: actionBar
             width: parent.width
             controller: root.controller
-            onBackClicked: root.backRequested()
+            onBackClicked: flow.back()
         }
         SpeakerVideoBox {
             id: video

@@ -86,6 +86,12 @@ TEST_F(RoomScreensTest, TabletRoomShowsStageChatAndButtons) {
     EXPECT_EQ(item("chatOutput")->property("count").toInt(), 3);
     EXPECT_EQ(item("askToSpeakBtn")->property("text").toString(), "Ask to Speak");
     grab(QStringLiteral("room-tablet.png"));
+    // The back button: the screen disables itself and, at the next update, closes the session.
+    QQuickItem* back = item("backButton");
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    EXPECT_FALSE(window->contentItem()->childItems().constFirst()->isEnabled());
+    EXPECT_TRUE(testsupport::waitFor([&] { return controller.log.contains("closeSession"); }));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

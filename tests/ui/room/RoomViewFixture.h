@@ -12,6 +12,7 @@
 #include "roomapi/datamodel/Entities.h"
 
 #include <QObject>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,7 +33,20 @@ class TestController : public QObject {
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
     Q_PROPERTY(bool broadcasting READ broadcasting WRITE setBroadcasting NOTIFY broadcastingChanged)
     Q_PROPERTY(bool isPortrait READ isPortrait NOTIFY isPortraitChanged)
+    Q_PROPERTY(bool isStandalone MEMBER standalone NOTIFY isStandaloneChanged)
 public:
+    // What the screens asked of the controller, in order.
+    Q_INVOKABLE void initialize(const QString& screenName) { log.append("initialize " + screenName); }
+    Q_INVOKABLE void closeSession() {
+        log.append(QStringLiteral("closeSession"));
+        standalone = false;
+        if (onClose)
+            onClose();
+    }
+    QStringList log;
+    std::function<void()> onClose;
+    bool standalone = false;
+
     QObject* session() const { return m_session.get(); }
     void setSession(std::shared_ptr<TestSession> s) {
         m_session = std::move(s);
@@ -60,6 +74,7 @@ signals:
     void isInitializedChanged();
     void broadcastingChanged();
     void isPortraitChanged();
+    void isStandaloneChanged();
 
 private:
     bool m_broadcasting = false;
