@@ -3,7 +3,8 @@
 // Encoding: 640x480 pictures of the synthetic camera to Sorenson Spark at a fixed quantiser (7, a key
 // frame every 15), CPU per picture, against the ffmpeg tool encoding the same pictures to the same
 // codec at the same quantiser in the same run (its CPU time per picture, start-up left out, and the
-// ratio ours / tool's), once from the camera's 32-bit pictures and once from planar YUV.
+// ratio ours / tool's), once from the camera's 32-bit pictures and once from planar YUV. The tool
+// runs on one thread throughout and reads the pictures from a pipe (see ffmpegRun).
 // Publishing: the whole path at 10 pictures a second in real time (camera painting, worker thread,
 // encoding), process CPU per picture.
 // Playing: 1, 4 and 10 streams of 640x480 video at 10 pictures a second with 22 kHz sound, played
@@ -106,18 +107,53 @@ VideoEncoderSettings settings() {
     return s;
 }
 
-// CPU seconds the ffmpeg tool takes for `frames` raw pictures, start-up included. It converts BGRA
-// with the same bilinear scaler the encoder uses.
-double ffmpegCpu(const QString& raw, const QString& pixelFormat, int frames) {
+// The raw bytes of one picture, plane by plane without row padding, as the tool reads raw video.
+QByteArray rawPicture(QVideoFrame frame, bool yuv) {
+    QByteArray out;
+    frame.map(QVideoFrame::ReadOnly);
+    for (int plane = 0; plane < frame.planeCount(); ++plane) {
+        const int rows = plane == 0 || !yuv ? kSize.height() : kSize.height() / 2;
+        const int bytes = yuv ? (plane == 0 ? kSize.width() : kSize.width() / 2) : kSize.width() * 4;
+        for (int y = 0; y < rows; ++y)
+            out.append(reinterpret_cast<const char*>(frame.bits(plane) + y * frame.bytesPerLine(plane)),
+                       bytes);
+    }
+    frame.unmap();
+    return out;
+}
+
+// How the peer runs: the ffmpeg tool on one thread for everything it does (`-threads 1` for the
+// raw decoder before -i and for the encoder after it, `-filter_threads 1` and
+// `-filter_complex_threads 1` for the format conversion, which uses the same bilinear scaler as
+// ours), reading the pictures from a pipe that this process fills (no file is read), writing the
+// FLV stream to a pipe that this process counts. Its CPU is the child's user+sys time; ours is this
+// thread's, for the same pictures, taken in turns with the tool's (pairedPerFrame).
+const char* const kPeerLabel = "ffmpeg on 1 thread (decode, filters, encode), pictures by pipe";
+
+struct ToolCost {
+    double cpu = std::nan("");
+    qint64 bytes = 0;
+};
+
+// What the ffmpeg tool takes to encode `frames` pictures, start-up included.
+ToolCost ffmpegRun(const std::vector<QByteArray>& raw, const QString& pixelFormat, int frames) {
     const double before = childrenCpuSeconds();
     QProcess p;
+    ToolCost cost;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput,
+                     [&] { cost.bytes += p.readAllStandardOutput().size(); });
     p.start("ffmpeg", {"-hide_banner",
                        "-loglevel",
                        "error",
-                       "-threads",
+                       "-nostdin",
+                       "-filter_threads",
+                       "1",
+                       "-filter_complex_threads",
                        "1",
                        "-sws_flags",
                        "bilinear",
+                       "-threads",
+                       "1",
                        "-f",
                        "rawvideo",
                        "-pix_fmt",
@@ -127,9 +163,9 @@ double ffmpegCpu(const QString& raw, const QString& pixelFormat, int frames) {
                        "-r",
                        QString::number(kFps),
                        "-i",
-                       raw,
-                       "-frames:v",
-                       QString::number(frames),
+                       "pipe:0",
+                       "-threads",
+                       "1",
                        "-pix_fmt",
                        "yuv420p",
                        "-c:v",
@@ -139,41 +175,65 @@ double ffmpegCpu(const QString& raw, const QString& pixelFormat, int frames) {
                        "-g",
                        "15",
                        "-f",
-                       "null",
-                       "-"});
+                       "flv",
+                       "pipe:1"});
+    if (!p.waitForStarted(10000))
+        return {};
+    for (int i = 0; i < frames; ++i) {
+        p.write(raw[size_t(i) % raw.size()]);
+        if (!p.waitForBytesWritten(30000))
+            return {};
+    }
+    p.closeWriteChannel();
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return std::nan("");
-    return childrenCpuSeconds() - before;
+        return {};
+    cost.bytes += p.readAllStandardOutput().size();
+    cost.cpu = childrenCpuSeconds() - before;
+    return cost;
 }
 
-// The ffmpeg tool's CPU per picture: a run of all pictures (five times over) less a run of one.
-double ffmpegCpuPerFrame(bool yuv) {
-    const QString raw = QDir::tempPath() + "/halvex-media-bench-frames.raw";
-    {
-        QFile f(raw);
-        if (!f.open(QIODevice::WriteOnly))
-            return std::nan("");
-        for (int repeat = 0; repeat < 5; ++repeat)
-            for (auto frame : yuv ? yuvPictures() : pictures()) {
-                frame.map(QVideoFrame::ReadOnly);
-                for (int plane = 0; plane < frame.planeCount(); ++plane) {
-                    const int rows = plane == 0 ? kSize.height() : kSize.height() / 2;
-                    const int bytes =
-                        yuv ? (plane == 0 ? kSize.width() : kSize.width() / 2) : kSize.width() * 4;
-                    for (int y = 0; y < rows; ++y)
-                        f.write(
-                            reinterpret_cast<const char*>(frame.bits(plane) + y * frame.bytesPerLine(plane)),
-                            bytes);
-                }
-                frame.unmap();
-            }
+// Our encoder's CPU per picture over `frames` pictures, this thread's time.
+double oursPerFrame(VideoEncoder& encoder, const std::vector<QVideoFrame>& input, int frames) {
+    const auto s = settings();
+    const double cpu0 = threadCpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto r = encoder.encode(input[size_t(i % kFrames)], s);
+        benchmark::DoNotOptimize(r.body.data());
     }
+    return (threadCpuSeconds() - cpu0) / frames;
+}
+
+struct Paired {
+    double ours = std::nan("");
+    ToolCost tool; // per picture
+};
+
+// Ours and the tool's in turns, three rounds of the same pictures (five times over), each side's
+// least: the machine is shared, and a burst of load then falls on both alike or on neither's best.
+// The tool's start-up is its least run of one picture, taken away.
+Paired pairedPerFrame(bool yuv) {
+    std::vector<QByteArray> raw;
+    for (const auto& frame : yuv ? yuvPictures() : pictures())
+        raw.push_back(rawPicture(frame, yuv));
+    const auto& input = yuv ? yuvPictures() : pictures();
     const int n = kFrames * 5;
     const QString format = yuv ? "yuv420p" : "bgra";
-    const double one = ffmpegCpu(raw, format, 1);
-    const double all = ffmpegCpu(raw, format, n);
-    QFile::remove(raw);
-    return (all - one) / (n - 1);
+    VideoEncoder encoder;
+    Paired best;
+    ToolCost one, all;
+    for (int round = 0; round < 3; ++round) {
+        const double ours = oursPerFrame(encoder, input, n);
+        if (std::isnan(best.ours) || ours < best.ours)
+            best.ours = ours;
+        const ToolCost a = ffmpegRun(raw, format, n);
+        if (std::isnan(all.cpu) || a.cpu < all.cpu)
+            all = a;
+        const ToolCost o = ffmpegRun(raw, format, 1);
+        if (std::isnan(one.cpu) || o.cpu < one.cpu)
+            one = o;
+    }
+    best.tool = {(all.cpu - one.cpu) / (n - 1), (all.bytes - one.bytes) / (n - 1)};
+    return best;
 }
 
 // Arg 0: from the camera's 32-bit pictures (conversion included); 1: from planar YUV (codec alone).
@@ -183,19 +243,21 @@ void BM_EncodeSpark640x480(benchmark::State& state) {
     VideoEncoder encoder;
     const auto s = settings();
     qint64 bytes = 0, i = 0;
-    const double cpu0 = threadCpuSeconds();
     for (auto _ : state) {
         const auto r = encoder.encode(input[size_t(i++ % kFrames)], s);
         bytes += r.body.size();
         benchmark::DoNotOptimize(r.body.data());
     }
-    const double ours = (threadCpuSeconds() - cpu0) / double(state.iterations());
-    const double tool = ffmpegCpuPerFrame(yuv);
+    const Paired paired = pairedPerFrame(yuv);
     state.counters["bytes_per_frame"] = double(bytes) / double(state.iterations());
-    state.counters["cpu_ms_per_frame"] = ours * 1000;
-    state.counters["ffmpeg_cpu_ms_per_frame"] = tool * 1000;
-    state.counters["ratio_to_ffmpeg"] = ours / tool;
-    state.SetLabel(yuv ? "from YUV 4:2:0" : "from 32-bit RGB");
+    state.counters["cpu_ms_per_frame"] = paired.ours * 1000;
+    state.counters["ffmpeg_cpu_ms_per_frame"] = paired.tool.cpu * 1000;
+    state.counters["ffmpeg_bytes_per_frame"] = double(paired.tool.bytes);
+    state.counters["ratio_to_ffmpeg"] = paired.ours / paired.tool.cpu;
+    state.SetLabel(
+        QStringLiteral("%1; peer: %2")
+            .arg(QLatin1String(yuv ? "from YUV 4:2:0" : "from 32-bit RGB"), QLatin1String(kPeerLabel))
+            .toStdString());
 }
 BENCHMARK(BM_EncodeSpark640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -66,8 +66,8 @@ MainController::MainController(Token, QObject* parent)
 
 MainController::~MainController() {
     removeLoginHandlers();
-    if (m_listeningToApplication)
-        platform::Runtime::instance().removeListenersOf(this);
+    if (m_application)
+        m_application->removeListenersOf(this);
 }
 
 void MainController::setFactories(Factories factories) {
@@ -163,7 +163,7 @@ void MainController::initialize(const QString& screenName) {
                                  &MainController::onOrientationChanged);
         runtime.addEventListener(OrientationChangedEvent::ORIENTATION_CHANGING, this,
                                  &MainController::onOrientationChanging);
-        m_listeningToApplication = true;
+        m_application = &runtime;
         m_isInitialized = false;
         m_queueAudio = m_factories.queueAudio();
         if (runtime.microphoneMuted())

@@ -5,6 +5,7 @@
 #include "app/Site.h"
 #include "app/Sites.h"
 #include "platform/core/Timer.h"
+#include "platform/runtime/Runtime.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "services/ReconnectServices.h"
 #include "services/SpeakersQueueAudio.h"
@@ -178,7 +179,7 @@ private:
     quint32 m_gradientBottom = 0;
     QString m_orientation;
     bool m_blogRetry = false;
-    bool m_listeningToApplication = false;
+    QPointer<platform::Runtime> m_application; // the application object whose orientation is relayed
     int m_bundlesRequested = 0;
     int m_bundlesLoaded = 0;
 

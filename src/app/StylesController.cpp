@@ -42,12 +42,15 @@ StylesController::StylesController(Token, QObject* parent)
 }
 
 StylesController::~StylesController() {
-    m_controller.removeListenersOf(this);
+    // At the end of the program the controller may have gone first.
+    if (m_controllerObject)
+        m_controller.removeListenersOf(this);
     if (m_watched)
         m_watched->removeListenersOf(this);
 }
 
 void StylesController::follow() {
+    m_controllerObject = dynamic_cast<QObject*>(&m_controller);
     m_controller.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, this,
                                   &StylesController::onControllerChange);
     watchSite(m_controller.selectedSite());

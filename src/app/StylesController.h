@@ -73,6 +73,7 @@ private:
     IMainController& m_controller;
     StyleSheet* m_sheet;
     QPointer<Site> m_watched;
+    QPointer<QObject> m_controllerObject; // to know whether the controller is still there
     quint32 m_background = DEFAULT_BACKGROUND;
     quint32 m_text = DEFAULT_TEXT;
     quint32 m_chrome = 0;

@@ -218,20 +218,19 @@ void Room::command(Member& m, const QString& type) {
     m.commands.append(type);
 }
 
-void Room::send(Member& m, const QList<RowEvent>& events, const QList<Value>& shared,
-                const QList<Value>& sharedArgs) {
+void Room::send(Member& m, const QList<RowEvent>& events, const platform::rtmp::PreparedCall& shared) {
     ServerClient* client = m.client.data();
     if (!client)
         return;
     bool own = false;
     for (const RowEvent& e : events)
         own = own || (e.table == table::RoomMember && e.id == m.id);
-    if (events.size() == 1) {
-        client->call(QStringLiteral("UpdateEvent"), std::nullopt, own ? events[0].toCallArgs() : sharedArgs);
+    if (!own) {
+        client->call(shared);
         return;
     }
-    if (!own) {
-        client->call(QStringLiteral("UpdateEventBulk"), std::nullopt, {Value::array(shared)});
+    if (events.size() == 1) {
+        client->call(QStringLiteral("UpdateEvent"), std::nullopt, events[0].toCallArgs());
         return;
     }
     QList<Value> records;
@@ -255,19 +254,22 @@ void Room::flush() {
         for (const auto& [id, m] : m_members)
             ids.append(id);
         if (!events.isEmpty()) {
-            // What every member but the row's owner sees, made once.
-            QList<Value> shared;
-            QList<Value> sharedArgs;
+            // What every member but the row's owner sees, made and encoded once.
+            std::optional<platform::rtmp::PreparedCall> prepared;
             if (events.size() == 1) {
                 const Value r = recordFor(events[0], -1);
-                sharedArgs = {r["EventID"], r["TableName"], r["ID"], r["Key"], r["Value"]};
+                prepared.emplace(QStringLiteral("UpdateEvent"),
+                                 QList<Value>{r["EventID"], r["TableName"], r["ID"], r["Key"], r["Value"]});
             } else {
+                QList<Value> shared;
                 for (const RowEvent& e : events)
                     shared.append(recordFor(e, -1));
+                prepared.emplace(QStringLiteral("UpdateEventBulk"), QList<Value>{Value::array(shared)});
             }
+            const platform::rtmp::PreparedCall& shared = *prepared;
             for (int id : ids)
                 if (Member* m = memberById(id); m && m->replicating)
-                    send(*m, events, shared, sharedArgs);
+                    send(*m, events, shared);
             appendToRecording(events);
         }
         for (int id : ids) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace platform::rtmp {
+class PreparedCall;
 class Server;
 class ServerClient;
 } // namespace platform::rtmp
@@ -95,8 +96,7 @@ private:
 
     void setupTables();
     void removeMember(Member& m);
-    void send(Member& m, const QList<RowEvent>& events, const QList<platform::amf::Value>& shared,
-              const QList<platform::amf::Value>& sharedArgs);
+    void send(Member& m, const QList<RowEvent>& events, const platform::rtmp::PreparedCall& shared);
 
     // speakers queues
     platform::amf::Value queueEnter(int queueId, int memberId, int position, std::optional<int> seconds);

@@ -228,6 +228,13 @@ TEST_P(AlertStyleTest, OneButtonAlertTakesTheFullWidth) {
     }
     if (QString(c.name).startsWith("ios")) {
         EXPECT_DOUBLE_EQ(ok->width(), box->width());
+    } else {
+        // The flat button spans the bar but for the bar's margin on either side.
+        QQuickItem* bar = findItem(box, "buttonBar");
+        ASSERT_NE(bar, nullptr);
+        const QRectF okRect = ok->mapRectToItem(bar, QRectF(0, 0, ok->width(), ok->height()));
+        EXPECT_GT(ok->width(), 0.8 * bar->width());
+        EXPECT_NEAR(okRect.left(), bar->width() - okRect.right(), 0.5);
     }
 
     grab(QString("alert_%1_one_button_%2x%3.png").arg(c.name).arg(c.width).arg(c.height), box,

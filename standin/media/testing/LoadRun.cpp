@@ -1,6 +1,5 @@
 #include "LoadRun.h"
 
-#include "MediaStandin.h"
 #include "Replica.h"
 
 #include "standin/media/MediaServer.h"
@@ -8,10 +7,15 @@
 #include "platform/rtmp/ClientObject.h"
 #include "platform/rtmp/NetConnection.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -20,6 +24,21 @@ namespace standin::media::testing {
 
 using platform::amf::Value;
 using platform::rtmp::NetConnection;
+
+bool processUntil(const std::function<bool()>& done, int limitMs) {
+    // Wakes the wait at the limit when nothing else happens; once it has fired the limit has
+    // passed (a coarse timer may fire a little early, so the timer, not a clock, says so).
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(std::max(0, limitMs));
+    while (!done()) {
+        if (!deadline.isActive())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 namespace {
 
@@ -37,10 +56,79 @@ double percentile(std::vector<double>& v, double p) {
     return v[i];
 }
 
+// Runs `f` on `context`'s thread and returns when it has run.
+template <class F> void runOn(QObject* context, F&& f) {
+    QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::BlockingQueuedConnection);
+}
+
+// What the member threads tell the waiting thread; each count wakes it when it reaches its goal.
+struct Progress {
+    QElapsedTimer clock; // started before any thread reads it
+    QObject* waiter = nullptr;
+    int clients = 0;
+    qint64 deliveriesExpected = 0;
+    std::atomic<int> joined{0};
+    std::atomic<int> seeingEveryone{0};
+    std::atomic<qint64> deliveries{0};
+    // The bare fan-out: sockets accepted by the server, connected by members, frames received.
+    std::atomic<int> bareAccepted{0};
+    std::atomic<int> bareConnected{0};
+    std::atomic<qint64> bareDeliveries{0};
+
+    double nowMs() const { return double(clock.nsecsElapsed()) / 1e6; }
+    void wake() const {
+        QMetaObject::invokeMethod(
+            waiter, [] {}, Qt::QueuedConnection);
+    }
+    void count(std::atomic<int>& n) {
+        if (++n == clients)
+            wake();
+    }
+    void delivered(std::atomic<qint64>& n) {
+        if (++n == deliveriesExpected)
+            wake();
+    }
+};
+
+// The baseline of a chat line's fan-out: each frame a member sends is written to every member's
+// socket as it comes, with no protocol and no room, on the server's thread.
+constexpr int kBareFrameBytes = 200; // about a chat line's row event on the wire
+
+class BareFanOut {
+public:
+    explicit BareFanOut(Progress& progress) : m_progress(progress) {
+        m_server.setListenBacklogSize(4096);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                m_sockets.push_back(s);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { relay(*s); });
+                m_progress.count(m_progress.bareAccepted);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void relay(QTcpSocket& from) {
+        while (from.bytesAvailable() >= kBareFrameBytes) {
+            const QByteArray frame = from.read(kBareFrameBytes);
+            for (QTcpSocket* to : m_sockets)
+                to->write(frame);
+        }
+    }
+
+    Progress& m_progress;
+    QTcpServer m_server; // owns the sockets
+    std::vector<QTcpSocket*> m_sockets;
+};
+
 // The media server on a thread of its own; everything it owns is made and ended there.
 class ServerThread {
 public:
     explicit ServerThread(const RoomConfig& rooms) {
+        m_thread.setObjectName(QStringLiteral("standin-server")); // names it for profilers
         m_thread.start();
         m_context.moveToThread(&m_thread);
         run([&] {
@@ -51,15 +139,24 @@ public:
         });
     }
     ~ServerThread() {
-        run([&] { m_server.reset(); });
+        run([&] {
+            m_bare.reset();
+            m_server.reset();
+        });
         m_thread.quit();
         m_thread.wait();
     }
-    template <class F> void run(F&& f) {
-        QMetaObject::invokeMethod(&m_context, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
+    template <class F> void run(F&& f) { runOn(&m_context, std::forward<F>(f)); }
     quint16 port() const { return m_port; }
     MediaServer& server() { return *m_server; }
+    quint16 startBare(Progress& progress) {
+        quint16 port = 0;
+        run([&] {
+            m_bare = std::make_unique<BareFanOut>(progress);
+            port = m_bare->port();
+        });
+        return port;
+    }
     double cpuMs() {
         double ms = 0;
         run([&] { ms = threadCpuMs(); });
@@ -70,52 +167,34 @@ private:
     QThread m_thread;
     QObject m_context;
     std::unique_ptr<MediaServer> m_server;
+    std::unique_ptr<BareFanOut> m_bare;
     quint16 m_port = 0;
 };
 
-struct Shared {
-    QElapsedTimer clock;
-    std::vector<double> latencies;
-    qint64 deliveries = 0;
-};
+class MemberGroup;
 
-// A member that keeps a replica and times the chat lines it receives.
+// A member that keeps a replica and times the chat lines it receives. Lives on its group's thread.
 class LoadClient : public platform::rtmp::ClientObject {
 public:
-    LoadClient(int index, Shared& shared) : index(index), m_shared(shared) { nc.setClient(this); }
+    LoadClient(int index, MemberGroup& group, Progress& progress)
+        : index(index), m_group(group), m_progress(progress) {
+        nc.setClient(this);
+    }
     ~LoadClient() override {
         nc.setClient(nullptr);
         nc.close();
     }
     bool hasOperation(const QString&) const override { return true; }
-    Value invoke(const QString& name, const QList<Value>& args) override {
-        if (name == QLatin1String("WhoAmI")) {
-            memberId = args.value(0).toInt();
-        } else if (name == QLatin1String("UpdateEvent")) {
-            replica.applyCall(args);
-            if (args.value(1) == Value("TextMessage") && args.value(3).isNullOrUndefined())
-                received(args.value(4));
-        } else if (name == QLatin1String("UpdateEventBulk")) {
-            const bool first = !replica.keyFrameSeen();
-            replica.applyBulk(args.value(0));
-            if (first && replica.keyFrameSeen())
-                joinedAtMs = double(m_shared.clock.nsecsElapsed()) / 1e6;
-            else
-                for (const Value& r : args.value(0).elements())
-                    if (r["TableName"] == Value("TextMessage") && r["Key"].isNullOrUndefined())
-                        received(r["Value"]);
+    Value invoke(const QString& name, const QList<Value>& args) override;
+    void received(const Value& row);
+    void checkEveryoneSeen() {
+        if (m_seesEveryone)
+            return;
+        const auto table = replica.tables().find(QStringLiteral("RoomMember"));
+        if (table != replica.tables().end() && int(table->size()) == m_progress.clients) {
+            m_seesEveryone = true;
+            m_progress.count(m_progress.seeingEveryone);
         }
-        return name == QLatin1String("onBWCheck") ? Value(0) : Value::null();
-    }
-    void received(const Value& row) {
-        if (!row.hasMembers())
-            return;
-        const QStringList parts = row["Message"].toString().split(QLatin1Char(' '));
-        if (parts.size() != 4 || parts[0] != QLatin1String("L"))
-            return;
-        ++lines;
-        ++m_shared.deliveries;
-        m_shared.latencies.push_back(double(m_shared.clock.nsecsElapsed()) / 1e6 - parts[3].toDouble());
     }
 
     const int index;
@@ -127,7 +206,198 @@ public:
     int lines = 0;
 
 private:
-    Shared& m_shared;
+    MemberGroup& m_group;
+    Progress& m_progress;
+    bool m_seesEveryone = false;
+};
+
+// The members of one thread: it joins them a few at a time, sends their chat lines on schedule and
+// keeps their latencies. Everything here is touched on its thread only, but for what the waiting
+// thread reads through runOn.
+class MemberGroup : public QObject {
+public:
+    struct Send {
+        double atMs;
+        size_t slot; // in clients
+        int seq;
+    };
+
+    MemberGroup(Progress& progress, QString url, int joinConcurrency)
+        : m_progress(progress), m_url(std::move(url)), m_joinConcurrency(std::max(1, joinConcurrency)) {}
+
+    void make(const std::vector<int>& indexes) {
+        for (int i : indexes)
+            clients.push_back(std::make_unique<LoadClient>(i, *this, m_progress));
+        latencies.reserve(size_t(indexes.size()) * size_t(m_progress.deliveriesExpected) /
+                          size_t(std::max(1, m_progress.clients)));
+    }
+    void startJoins() {
+        while (m_next < clients.size() && m_inFlight < m_joinConcurrency) {
+            LoadClient& c = *clients[m_next++];
+            ++m_inFlight;
+            c.connectAtMs = m_progress.nowMs();
+            c.nc.connect(m_url, {Value::object({{"Type", "Anonymous"},
+                                                {"ScreenName", QStringLiteral("Member %1").arg(c.index)},
+                                                {"Role", 1},
+                                                {"SessionID", Value::null()}})});
+        }
+    }
+    void joined(LoadClient& c) {
+        c.joinedAtMs = m_progress.nowMs();
+        --m_inFlight;
+        m_progress.count(m_progress.joined);
+        startJoins();
+    }
+    // One plain socket a member to the bare fan-out; each frame received is timed.
+    void openBare(quint16 port) {
+        for (size_t i = 0; i < clients.size(); ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* s = socket.get();
+            QObject::connect(s, &QTcpSocket::connected, s, [this, s] {
+                s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                m_progress.count(m_progress.bareConnected);
+            });
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                while (s->bytesAvailable() >= kBareFrameBytes) {
+                    const QByteArray frame = s->read(kBareFrameBytes);
+                    bareLatencies.push_back(m_progress.nowMs() - frame.left(24).trimmed().toDouble());
+                    m_progress.delivered(m_progress.bareDeliveries);
+                }
+            });
+            s->connectToHost(QHostAddress::LocalHost, port);
+            bare.push_back(std::move(socket));
+        }
+    }
+    void startChat(std::vector<Send> schedule, bool overBare) {
+        m_overBare = overBare;
+        m_sent = 0;
+        m_schedule = std::move(schedule);
+        m_sendTimer = std::make_unique<QTimer>();
+        m_sendTimer->setSingleShot(true);
+        m_sendTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_sendTimer.get(), &QTimer::timeout, [this] { sendDue(); });
+        sendDue();
+    }
+    void stopChat() { m_sendTimer.reset(); }
+    void sendDue() {
+        const double now = m_progress.nowMs();
+        while (m_sent < m_schedule.size() && m_schedule[m_sent].atMs <= now) {
+            const Send& s = m_schedule[m_sent++];
+            if (m_overBare) {
+                QByteArray frame = QByteArray::number(now, 'f', 3);
+                frame.append(kBareFrameBytes - frame.size(), ' ');
+                bare[s.slot]->write(frame);
+                continue;
+            }
+            LoadClient& c = *clients[s.slot];
+            const QString text = QStringLiteral("L %1 %2 %3").arg(c.index).arg(s.seq).arg(now, 0, 'f', 3);
+            c.nc.call(QStringLiteral("SendTextMessage"), {}, {c.memberId, 1, text});
+        }
+        if (m_sent < m_schedule.size())
+            m_sendTimer->start(int(std::ceil(std::max(0.0, m_schedule[m_sent].atMs - now))));
+    }
+    size_t sent() const { return m_sent; }
+
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    std::vector<double> latencies;
+    std::vector<std::unique_ptr<QTcpSocket>> bare; // by slot, as clients
+    std::vector<double> bareLatencies;
+
+private:
+    Progress& m_progress;
+    const QString m_url;
+    const int m_joinConcurrency;
+    size_t m_next = 0;
+    int m_inFlight = 0;
+    std::vector<Send> m_schedule;
+    size_t m_sent = 0;
+    bool m_overBare = false;
+    std::unique_ptr<QTimer> m_sendTimer;
+};
+
+Value LoadClient::invoke(const QString& name, const QList<Value>& args) {
+    if (name == QLatin1String("WhoAmI")) {
+        memberId = args.value(0).toInt();
+    } else if (name == QLatin1String("UpdateEvent")) {
+        replica.applyCall(args);
+        if (args.value(1) == Value("TextMessage") && args.value(3).isNullOrUndefined())
+            received(args.value(4));
+        checkEveryoneSeen();
+    } else if (name == QLatin1String("UpdateEventBulk")) {
+        const bool first = !replica.keyFrameSeen();
+        replica.applyBulk(args.value(0));
+        if (first && replica.keyFrameSeen()) {
+            if (memberId > 0)
+                m_group.joined(*this);
+        } else {
+            for (const Value& r : args.value(0).elements())
+                if (r["TableName"] == Value("TextMessage") && r["Key"].isNullOrUndefined())
+                    received(r["Value"]);
+        }
+        checkEveryoneSeen();
+    }
+    return name == QLatin1String("onBWCheck") ? Value(0) : Value::null();
+}
+
+void LoadClient::received(const Value& row) {
+    if (!row.hasMembers())
+        return;
+    const QStringList parts = row["Message"].toString().split(QLatin1Char(' '));
+    if (parts.size() != 4 || parts[0] != QLatin1String("L"))
+        return;
+    ++lines;
+    m_group.latencies.push_back(m_progress.nowMs() - parts[3].toDouble());
+    m_progress.delivered(m_progress.deliveries);
+}
+
+// The member threads and their groups; the groups end on their threads.
+class MemberThreads {
+public:
+    MemberThreads(int count, Progress& progress, const QString& url, int joinConcurrency) {
+        for (int t = 0; t < count; ++t) {
+            auto thread = std::make_unique<QThread>();
+            thread->setObjectName(QStringLiteral("members-%1").arg(t));
+            thread->start();
+            auto group = std::make_unique<MemberGroup>(progress, url, (joinConcurrency + count - 1) / count);
+            group->moveToThread(thread.get());
+            m_threads.push_back(std::move(thread));
+            groups.push_back(std::move(group));
+        }
+    }
+    ~MemberThreads() {
+        QThread* home = QThread::currentThread();
+        for (size_t t = 0; t < groups.size(); ++t) {
+            MemberGroup* g = groups[t].get();
+            runOn(g, [g, home] {
+                g->stopChat();
+                g->bare.clear();
+                g->clients.clear();
+                g->moveToThread(home);
+            });
+            m_threads[t]->quit();
+            m_threads[t]->wait();
+        }
+    }
+    template <class F> void forEach(F&& f) {
+        for (auto& g : groups)
+            runOn(g.get(), [&] { f(*g); });
+    }
+    double cpuMs(std::vector<double>* each = nullptr) {
+        double sum = 0;
+        for (auto& g : groups) {
+            double ms = 0;
+            runOn(g.get(), [&] { ms = threadCpuMs(); });
+            sum += ms;
+            if (each)
+                each->push_back(ms);
+        }
+        return sum;
+    }
+
+    std::vector<std::unique_ptr<MemberGroup>> groups;
+
+private:
+    std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
 } // namespace
@@ -141,105 +411,101 @@ LoadRun::Result LoadRun::run(const Options& options) {
     ServerThread server(rooms);
     const QString url = QStringLiteral("rtmp://127.0.0.1:%1/Production/lobby").arg(server.port());
 
-    Shared shared;
-    shared.clock.start();
-    shared.latencies.reserve(size_t(options.clients) * size_t(options.clients * options.linesPerClient));
-    const auto elapsedMs = [&] { return double(shared.clock.nsecsElapsed()) / 1e6; };
-    std::vector<std::unique_ptr<LoadClient>> clients;
-    for (int i = 0; i < options.clients; ++i)
-        clients.push_back(std::make_unique<LoadClient>(i, shared));
+    QObject waiter;
+    Progress progress;
+    progress.waiter = &waiter;
+    progress.clients = options.clients;
+    result.deliveriesExpected = qint64(options.clients) * options.clients * options.linesPerClient;
+    progress.deliveriesExpected = result.deliveriesExpected;
+    progress.clock.start();
+    const int threadCount = std::clamp(options.memberThreads, 1, std::max(1, options.clients));
+    result.memberThreads = threadCount;
+    MemberThreads members(threadCount, progress, url, options.joinConcurrency);
+    // Members dealt round the threads, so that each thread joins and sends its share throughout.
+    for (int t = 0; t < threadCount; ++t) {
+        std::vector<int> indexes;
+        for (int i = t; i < options.clients; i += threadCount)
+            indexes.push_back(i);
+        MemberGroup* g = members.groups[size_t(t)].get();
+        runOn(g, [&] { g->make(indexes); });
+    }
 
-    // Joining, a bounded number of connects in flight.
-    int next = 0;
-    const auto inFlight = [&] {
-        int n = 0;
-        for (int i = 0; i < next; ++i)
-            n += clients[size_t(i)]->joinedAtMs < 0 ? 1 : 0;
-        return n;
-    };
-    const auto joinedCount = [&] {
-        int n = 0;
-        for (const auto& c : clients)
-            n += c->joinedAtMs >= 0 && c->memberId > 0 ? 1 : 0;
-        return n;
-    };
-    const double joinStart = elapsedMs();
-    const bool allJoined = waitFor(
-        [&] {
-            while (next < options.clients && inFlight() < options.joinConcurrency) {
-                LoadClient& c = *clients[size_t(next++)];
-                c.connectAtMs = elapsedMs();
-                c.nc.connect(url, {Value::object({{"Type", "Anonymous"},
-                                                  {"ScreenName", QStringLiteral("Member %1").arg(c.index)},
-                                                  {"Role", 1},
-                                                  {"SessionID", Value::null()}})});
-            }
-            return joinedCount() == options.clients;
-        },
-        options.limitMs / 2);
-    result.joined = joinedCount();
+    // Joining, a bounded number of connects in flight on each thread.
+    const double joinStart = progress.nowMs();
+    for (auto& g : members.groups)
+        QMetaObject::invokeMethod(
+            g.get(), [g = g.get()] { g->startJoins(); }, Qt::QueuedConnection);
+    const bool allJoined =
+        processUntil([&] { return progress.joined == options.clients; }, options.limitMs / 2);
+    result.joined = progress.joined;
     if (!allJoined) {
         result.failure = QStringLiteral("only %1 of %2 joined").arg(result.joined).arg(options.clients);
         return result;
     }
     double sum = 0;
     double last = 0;
-    for (const auto& c : clients) {
-        const double ms = c->joinedAtMs - c->connectAtMs;
-        sum += ms;
-        result.joinMsMax = std::max(result.joinMsMax, ms);
-        last = std::max(last, c->joinedAtMs);
-    }
+    members.forEach([&](MemberGroup& g) {
+        for (const auto& c : g.clients) {
+            const double ms = c->joinedAtMs - c->connectAtMs;
+            sum += ms;
+            result.joinMsMax = std::max(result.joinMsMax, ms);
+            last = std::max(last, c->joinedAtMs);
+        }
+    });
     result.joinMsAverage = sum / options.clients;
     result.joinAllMs = last - joinStart;
     // Let the last joins' events reach everyone before the lines start.
-    waitFor(
-        [&] {
-            for (const auto& c : clients)
-                if (int(c->replica.rows("RoomMember").size()) != options.clients)
-                    return false;
-            return true;
-        },
-        10'000);
+    processUntil([&] { return progress.seeingEveryone == options.clients; }, 10'000);
 
     // Chatting: every member at its own pace, the members' starts spread over one interval.
-    struct Send {
-        double atMs;
-        int client;
-        int seq;
+    const auto startLines = [&](bool overBare) {
+        const double start = progress.nowMs() + 50;
+        for (auto& g : members.groups) {
+            std::vector<MemberGroup::Send> schedule;
+            for (size_t slot = 0; slot < g->clients.size(); ++slot)
+                for (int k = 0; k < options.linesPerClient; ++k)
+                    schedule.push_back({start + double(options.lineIntervalMs) *
+                                                    (double(g->clients[slot]->index) / options.clients + k),
+                                        slot, k});
+            std::sort(schedule.begin(), schedule.end(),
+                      [](const MemberGroup::Send& a, const MemberGroup::Send& b) { return a.atMs < b.atMs; });
+            QMetaObject::invokeMethod(
+                g.get(),
+                [g = g.get(), s = std::move(schedule), overBare]() mutable {
+                    g->startChat(std::move(s), overBare);
+                },
+                Qt::QueuedConnection);
+        }
+        return start;
     };
-    std::vector<Send> schedule;
-    const double chatStart = elapsedMs() + 50;
-    for (int i = 0; i < options.clients; ++i)
-        for (int k = 0; k < options.linesPerClient; ++k)
-            schedule.push_back(
-                {chatStart + double(options.lineIntervalMs) * (double(i) / options.clients + k), i, k});
-    std::sort(schedule.begin(), schedule.end(), [](const Send& a, const Send& b) { return a.atMs < b.atMs; });
-    result.deliveriesExpected = qint64(options.clients) * options.clients * options.linesPerClient;
     const double cpuStart = server.cpuMs();
-    size_t sent = 0;
-    const bool allDelivered = waitFor(
-        [&] {
-            const double now = elapsedMs();
-            while (sent < schedule.size() && schedule[sent].atMs <= now) {
-                LoadClient& c = *clients[size_t(schedule[sent].client)];
-                const QString text =
-                    QStringLiteral("L %1 %2 %3").arg(c.index).arg(schedule[sent].seq).arg(now, 0, 'f', 3);
-                c.nc.call(QStringLiteral("SendTextMessage"), {}, {c.memberId, 1, text});
-                ++sent;
-            }
-            return sent == schedule.size() && shared.deliveries >= result.deliveriesExpected;
-        },
-        int(options.limitMs - elapsedMs()));
-    result.chatPhaseMs = elapsedMs() - chatStart;
+    std::vector<double> memberCpuStart;
+    const double membersCpuStart = members.cpuMs(&memberCpuStart);
+    const double chatStart = startLines(false);
+    const bool allDelivered = processUntil([&] { return progress.deliveries >= result.deliveriesExpected; },
+                                           int(options.limitMs - progress.nowMs()));
+    result.chatPhaseMs = progress.nowMs() - chatStart;
     result.serverCpuMs = server.cpuMs() - cpuStart;
+    std::vector<double> memberCpuEnd;
+    result.membersCpuMs = members.cpuMs(&memberCpuEnd) - membersCpuStart;
     result.serverCpuShare = result.chatPhaseMs > 0 ? result.serverCpuMs / result.chatPhaseMs : 0;
-    result.linesSent = qint64(sent);
-    result.deliveries = shared.deliveries;
-    result.latencyP50Ms = percentile(shared.latencies, 0.50);
-    result.latencyP99Ms = percentile(shared.latencies, 0.99);
-    if (!shared.latencies.empty())
-        result.latencyMaxMs = *std::max_element(shared.latencies.begin(), shared.latencies.end());
+    for (size_t t = 0; t < memberCpuEnd.size(); ++t)
+        result.memberThreadCpuShare =
+            std::max(result.memberThreadCpuShare,
+                     result.chatPhaseMs > 0 ? (memberCpuEnd[t] - memberCpuStart[t]) / result.chatPhaseMs : 0);
+    std::vector<double> latencies;
+    members.forEach([&](MemberGroup& g) {
+        g.stopChat();
+        result.linesSent += qint64(g.sent());
+        latencies.insert(latencies.end(), g.latencies.begin(), g.latencies.end());
+    });
+    result.deliveries = progress.deliveries;
+    result.serverCpuUsPerDelivery =
+        result.deliveries > 0 ? result.serverCpuMs * 1000 / double(result.deliveries) : 0;
+    result.latencyP50Ms = percentile(latencies, 0.50);
+    result.latencyP99Ms = percentile(latencies, 0.99);
+    if (!latencies.empty())
+        result.latencyMaxMs = *std::max_element(latencies.begin(), latencies.end());
     if (!allDelivered) {
         result.failure =
             QStringLiteral("%1 of %2 lines delivered").arg(result.deliveries).arg(result.deliveriesExpected);
@@ -254,12 +520,53 @@ LoadRun::Result LoadRun::run(const Options& options) {
         expected.applyBulk(Value::array(room->keyFrameFor(-1)));
         result.serverLines = int(room->tables().rows(table::TextMessage).size());
     });
-    for (const auto& c : clients) {
-        QStringList diff = c->replica.differences(expected) + c->replica.errors();
-        if (!diff.isEmpty()) {
-            ++result.replicasDiffering;
-            if (result.firstDifferences.isEmpty())
-                result.firstDifferences = diff.mid(0, 5);
+    members.forEach([&](MemberGroup& g) {
+        for (const auto& c : g.clients) {
+            QStringList diff = c->replica.differences(expected) + c->replica.errors();
+            if (!diff.isEmpty()) {
+                ++result.replicasDiffering;
+                if (result.firstDifferences.isEmpty())
+                    result.firstDifferences = diff.mid(0, 5);
+            }
+        }
+    });
+
+    if (options.bareBaseline) {
+        const quint16 port = server.startBare(progress);
+        for (auto& g : members.groups)
+            QMetaObject::invokeMethod(
+                g.get(), [g = g.get(), port] { g->openBare(port); }, Qt::QueuedConnection);
+        if (!processUntil(
+                [&] {
+                    return progress.bareAccepted == options.clients &&
+                           progress.bareConnected == options.clients;
+                },
+                10'000)) {
+            result.failure = QStringLiteral("the bare fan-out's sockets did not connect");
+            return result;
+        }
+        const double bareCpuStart = server.cpuMs();
+        const double bareStart = startLines(true);
+        const bool bareDone =
+            processUntil([&] { return progress.bareDeliveries >= result.deliveriesExpected; },
+                         std::max(1000, int(options.limitMs - progress.nowMs())));
+        result.bare.phaseMs = progress.nowMs() - bareStart;
+        result.bare.serverCpuMs = server.cpuMs() - bareCpuStart;
+        result.bare.deliveries = progress.bareDeliveries;
+        std::vector<double> bareLatencies;
+        members.forEach([&](MemberGroup& g) {
+            g.stopChat();
+            bareLatencies.insert(bareLatencies.end(), g.bareLatencies.begin(), g.bareLatencies.end());
+        });
+        result.bare.latencyP50Ms = percentile(bareLatencies, 0.50);
+        result.bare.latencyP99Ms = percentile(bareLatencies, 0.99);
+        result.bare.serverCpuUsPerDelivery =
+            result.bare.deliveries > 0 ? result.bare.serverCpuMs * 1000 / double(result.bare.deliveries) : 0;
+        if (!bareDone) {
+            result.failure = QStringLiteral("%1 of %2 bare frames delivered")
+                                 .arg(result.bare.deliveries)
+                                 .arg(result.deliveriesExpected);
+            return result;
         }
     }
     result.completed = true;

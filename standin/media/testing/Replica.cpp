@@ -54,7 +54,10 @@ void Replica::checkParents(const QString& table, const Value& row) {
         const int id = keyValue(value);
         if (parent.isEmpty() || id <= 0)
             continue;
-        if (!m_tables.value(parent).count(id))
+        // Looked up in place: a copy of the parent table for every row made the load run time
+        // its own copying.
+        const auto rows = m_tables.constFind(parent);
+        if (rows == m_tables.constEnd() || !rows->count(id))
             m_errors.append(
                 QStringLiteral("%1 row %2: no %3 %4").arg(table).arg(row["ID"].toInt()).arg(field).arg(id));
     }

@@ -3,13 +3,14 @@
 #include "platform/core/TestClock.h"
 #include "standin/web/FormCodec.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 using namespace app;
 using standin::web::WebServices;
-using standin::web::testing::waitFor;
 using standin::web::testing::WebStandin;
+using testsupport::waitFor;
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "services/Settings.h"
 #include "standin/media/Room.h"
 #include "standin/media/testing/MediaStandin.h"
+#include "support/Wait.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace app;
-using standin::media::testing::waitFor;
+using testsupport::waitFor;
 
 namespace {
 

@@ -7,13 +7,14 @@
 #include "platform/resources/ResourceManager.h"
 #include "standin/web/DemoData.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 using namespace app;
 using standin::web::WebServices;
-using standin::web::testing::waitFor;
 using standin::web::testing::WebStandin;
+using testsupport::waitFor;
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(SiteServiceTest, HeroRepliesBecomeTheSitePageAndItsBlog) {
 
 TEST_F(SiteServiceTest, RequestHeroWithoutASiteSendsNothing) {
     controller().requestHero();
-    standin::web::testing::runFor(50);
+    testsupport::runFor(50);
     EXPECT_EQ(standin.requests().size(), 0);
     EXPECT_TRUE(events.isEmpty());
 }

@@ -269,6 +269,21 @@ void ServerClient::call(const QString& name, std::optional<Responder> responder,
     sendCommand(Command{name, double(tid), amf::Value::null(), args});
 }
 
+PreparedCall::PreparedCall(const QString& name, const QList<amf::Value>& args)
+    : m_command{name, 0, amf::Value::null(), args} {}
+
+const Message& PreparedCall::message(bool amf3) const {
+    std::optional<Message>& m = amf3 ? m_amf3 : m_amf0;
+    if (!m)
+        m = server::encodeCommand(m_command, amf3, 0, csid::Connection);
+    return *m;
+}
+
+void ServerClient::call(const PreparedCall& prepared) {
+    if (m_state == State::Connected)
+        deliver(prepared.message(m_objectEncoding == 3), false);
+}
+
 void ServerClient::startBandwidthCheck(const QList<amf::Value>& request) {
     if (m_state != State::Connected || m_bwCheck)
         return;

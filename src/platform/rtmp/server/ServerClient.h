@@ -20,6 +20,18 @@ class Server;
 class FlvPlayback;
 class BandwidthCheck;
 
+// A call without an answer for any number of clients, encoded once per object encoding (on first
+// use) instead of once per client: a room's row event goes to every member alike.
+class PreparedCall {
+public:
+    PreparedCall(const QString& name, const QList<amf::Value>& args);
+    const Message& message(bool amf3) const;
+
+private:
+    server::Command m_command;
+    mutable std::optional<Message> m_amf0, m_amf3;
+};
+
 // One client of the server: its RTMP session over a TCP or tunnel link, its connect parameters,
 // its streams, and the calls the server made to it that wait for an answer. Made by Server; the
 // application meets it in its hooks and may keep the pointer until onDisconnect.
@@ -60,6 +72,8 @@ public:
     // Calls an operation of the client. With a responder the answer (matched by transaction id)
     // reaches it; without one the client is asked for no answer (transaction id 0).
     void call(const QString& name, std::optional<Responder> responder, const QList<amf::Value>& args = {});
+    // The same as call(name, std::nullopt, args) with the prepared call's name and arguments.
+    void call(const PreparedCall& prepared);
     // A status report for the connection ("onStatus" on stream 0).
     void sendStatus(const amf::Value& info);
     // Runs the server-driven bandwidth check: "onBWCheck" probes, then "onBWDone" with the

@@ -210,6 +210,38 @@ TEST_F(ClientServer, CallsBothWays) {
     }
 }
 
+// One prepared call sent to an AMF0 and an AMF3 client: each gets it in its own encoding.
+TEST_F(ClientServer, PreparedCallReachesClientsOfEitherObjectEncoding) {
+    QList<ServerClient*> clients;
+    app.onConnectedHook = [&](ServerClient& c) { clients.append(&c); };
+    const QList<Value> args{Value::object({{"ID", "7"}, {"Name", "é"}, {"Seen", Value::null()}}), 2.5};
+    FunctionClient amf0Client, amf3Client;
+    QList<Value> amf0Got, amf3Got;
+    amf0Client.on("Row", [&](const QList<Value>& a) {
+        amf0Got = a;
+        return Value();
+    });
+    amf3Client.on("Row", [&](const QList<Value>& a) {
+        amf3Got = a;
+        return Value();
+    });
+    NetConnection amf0, amf3;
+    amf0.setObjectEncoding(0);
+    amf3.setObjectEncoding(3);
+    amf0.setClient(&amf0Client);
+    amf3.setClient(&amf3Client);
+    ASSERT_TRUE(connect(amf0, QStringLiteral("rtmp")));
+    ASSERT_TRUE(connect(amf3, QStringLiteral("rtmp")));
+    ASSERT_TRUE(waitFor([&] { return clients.size() == 2; }, 10000));
+    const PreparedCall prepared(QStringLiteral("Row"), args);
+    for (ServerClient* c : clients)
+        c->call(prepared);
+    ASSERT_TRUE(waitFor([&] { return !amf0Got.isEmpty() && !amf3Got.isEmpty(); }, 10000));
+    EXPECT_EQ(amf0Got, args);
+    EXPECT_EQ(amf3Got, args);
+    app.onConnectedHook = {};
+}
+
 TEST_F(ClientServer, BandwidthCheck) {
     for (const QString& transport : transports) {
         SCOPED_TRACE(transport.toStdString());
