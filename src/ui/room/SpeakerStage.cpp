@@ -7,10 +7,12 @@
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/api/OutgoingAPI.h"
 #include "roomapi/api/PublishingServices.h"
+#include "roomapi/api/QueueNetStream.h"
 #include "roomapi/datamodel/Entities.h"
 #include "services/IMicCamServices.h"
 #include "services/ISession.h"
 
+#include <QVideoSink>
 #include <algorithm>
 
 namespace ui::room {
@@ -23,7 +25,44 @@ SpeakerStage::SpeakerStage(QObject* parent)
     m_metaDataTimer.onTimeout([this] { sendMetaData(); });
 }
 
-SpeakerStage::~SpeakerStage() = default;
+SpeakerStage::~SpeakerStage() {
+    detachStream();
+}
+
+QObject* SpeakerStage::videoSink() const {
+    return m_sink;
+}
+
+void SpeakerStage::setVideoSink(QObject* sink) {
+    auto* videoSink = qobject_cast<QVideoSink*>(sink);
+    if (videoSink == m_sink)
+        return;
+    m_sink = videoSink;
+    if (m_attached)
+        m_attached->player()->setVideoSink(videoSink);
+    emit videoSinkChanged();
+}
+
+void SpeakerStage::attachStream(QObject* stream) {
+    detachStream();
+    m_attached = qobject_cast<roomapi::QueueNetStream*>(stream);
+    if (!m_attached)
+        return;
+    if (m_attached->netStream())
+        m_attached->netStream()->setClient(m_streamSizing.get());
+    if (m_sink)
+        m_attached->player()->setVideoSink(m_sink);
+}
+
+void SpeakerStage::detachStream() {
+    if (!m_attached)
+        return;
+    if (platform::rtmp::NetStream* ns = m_attached->netStream(); ns && ns->client() == m_streamSizing.get())
+        ns->setClient(m_attached->receiver());
+    if (m_sink && m_attached->player()->videoSink() == m_sink)
+        m_attached->player()->setVideoSink(nullptr);
+    m_attached = nullptr;
+}
 
 template <class T> void SpeakerStage::write(T& field, const T& value, void (SpeakerStage::*notify)()) {
     if (field == value)
@@ -60,6 +99,7 @@ void SpeakerStage::setSpeakersQueue(roomapi::SpeakersQueue* queue) {
         return;
     }
     m_bindings.add(ChainWatcher::bindSetter(queue, QStringLiteral("PlayStream"), [this](const QVariant& v) {
+        attachStream(v.value<QObject*>());
         write(m_playStream, QPointer<QObject>(v.value<QObject*>()), &SpeakerStage::playStreamChanged);
     }));
     m_bindings.add(ChainWatcher::bindSetter(queue, QStringLiteral("HXAPI.PublishingSvcs.Cam"),

@@ -11,7 +11,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
+class QVideoSink;
+
 namespace roomapi {
+class QueueNetStream;
 class RoomMember;
 class SpeakersQueue;
 } // namespace roomapi
@@ -36,6 +39,7 @@ class SpeakerStage : public QObject {
     Q_PROPERTY(QObject* playStream READ playStream NOTIFY playStreamChanged)
     Q_PROPERTY(QObject* camera READ camera NOTIFY cameraChanged)
     Q_PROPERTY(ui::room::NetStreamSizeInfo* streamSizing READ streamSizing CONSTANT)
+    Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
 public:
     enum class View { NoSpeaker, Preview, Stream };
     Q_ENUM(View)
@@ -55,6 +59,9 @@ public:
     bool switchCameraVisible() const { return m_switchCameraVisible; }
     QObject* playStream() const { return m_playStream; }
     QObject* camera() const { return m_camera; }
+    // Where the played stream's pictures go (the stream display's video sink).
+    QObject* videoSink() const;
+    void setVideoSink(QObject* sink);
     // The layout of the played stream, fed by its "onVideoInfo" messages.
     NetStreamSizeInfo* streamSizing() const { return m_streamSizing.get(); }
     // The description of the user's own picture that goes out as "onVideoInfo" (null before the
@@ -84,6 +91,7 @@ signals:
     void switchCameraVisibleChanged();
     void playStreamChanged();
     void cameraChanged();
+    void videoSinkChanged();
     // The preview needs a new layout (the camera changed, the user became the speaker).
     void previewLayoutRequested();
 
@@ -98,6 +106,10 @@ private:
     void sendMetaData();
     void updateMetaDataTimer();
     void setBroadcasting(bool on);
+    // The played stream's "onVideoInfo" messages go to streamSizing and its pictures to the sink
+    // while the stage shows it; the stream's own receiver is given back when it stops.
+    void attachStream(QObject* stream);
+    void detachStream();
     bool broadcasting() const;
     template <class T> void write(T& field, const T& value, void (SpeakerStage::*notify)());
 
@@ -114,6 +126,8 @@ private:
     bool m_switchCameraVisible = false;
     QPointer<QObject> m_playStream;
     QPointer<QObject> m_camera;
+    QPointer<roomapi::QueueNetStream> m_attached;
+    QPointer<QVideoSink> m_sink;
     int m_secondsLeft = 0;
     bool m_publishing = false;
     std::unique_ptr<NetStreamSizeInfo> m_streamSizing;

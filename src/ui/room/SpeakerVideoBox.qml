@@ -1,4 +1,5 @@
 import QtQuick
+import QtMultimedia
 import Halvex.Theme
 import Halvex.Room
 
@@ -18,6 +19,7 @@ Rectangle {
 
     SpeakerStage {
         id: stage
+        videoSink: streamOutput.videoSink
         onPreviewLayoutRequested: stage.layoutPreview(root.width, root.height, root.Window.width, root.Window.height)
     }
 
@@ -29,6 +31,22 @@ Rectangle {
         visible: stage.view !== SpeakerStage.NoSpeaker
         Accessible.role: Accessible.Animation
         Accessible.name: stage.view === SpeakerStage.Preview ? qsTr("Your camera") : qsTr("Speaker video")
+
+        // The speaker's pictures, turned as the sender's "onVideoInfo" says.
+        VideoOutput {
+            id: streamOutput
+            objectName: "streamVideo"
+            anchors.fill: parent
+            visible: stage.view === SpeakerStage.Stream
+            fillMode: VideoOutput.PreserveAspectFit
+            rotation: stage.streamSizing.targetRotation
+        }
+        Connections {
+            target: stage.streamSizing
+            function onChanged() {
+                stage.streamSizing.calculate(root.width);
+            }
+        }
     }
 
     Column {

@@ -3,6 +3,7 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
+#include "roomapi/api/QueueNetStream.h"
 #include "ui/room/SpeakerStage.h"
 
 using namespace roomviewtest;
@@ -171,4 +172,19 @@ TEST_F(SpeakerStageTest, ExitLeavesTheQueueOnlyWhenInIt) {
     ASSERT_EQ(entry.server.callsNamed(QStringLiteral("RemoveRoomMemberFromQueue")).size(), 1);
     EXPECT_EQ(entry.server.callsNamed(QStringLiteral("RemoveRoomMemberFromQueue"))[0].args,
               (QList<Value>{10, 1}));
+}
+
+TEST_F(SpeakerStageTest, ThePlayedStreamsVideoInfoReachesTheStageWhileItShowsIt) {
+    enter();
+    auto* played =
+        qobject_cast<roomapi::QueueNetStream*>(entry.api->Room()->DefaultSpeakersQueue()->PlayStream());
+    ASSERT_NE(played, nullptr);
+    ASSERT_NE(played->netStream(), nullptr);
+    {
+        SpeakerStage stage;
+        stage.setController(&controller);
+        EXPECT_EQ(played->netStream()->client(), stage.streamSizing());
+    }
+    // The room API's own receiver is back once the stage is gone.
+    EXPECT_EQ(played->netStream()->client(), played->receiver());
 }
