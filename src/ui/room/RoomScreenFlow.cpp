@@ -50,6 +50,9 @@ bool RoomScreenFlow::isStandalone() const {
 void RoomScreenFlow::activate(const QString& screenName) {
     if (!m_controller)
         return;
+    // A covered screen that is shown again is usable again (it does not stay behind the cover).
+    if (!m_left)
+        setEnabled(true);
     if (m_controller->property("isInitialized").toBool()) {
         if (m_ask)
             m_ask->rebind();

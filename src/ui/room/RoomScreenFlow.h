@@ -13,9 +13,8 @@ namespace ui::room {
 // The room screen's life: activation starts the room entry (or rebinds the action-bar buttons when a
 // session is already initialised), the back sequence leaves the room (the default queue, then the
 // controller's closeSession: every queue, the eject, the disconnect) and asks to be popped, and
-// deactivation takes the branches of the phone and the tablet. The screen shows `enabled`; nothing
-// here enables it again once it is disabled (the phone's orientation change does, through
-// setEnabled).
+// deactivation takes the branches of the phone and the tablet. The screen shows `enabled`: off from
+// the back action on and while covered; shown again (activated) it is enabled again.
 class RoomScreenFlow : public QObject {
     Q_OBJECT
     QML_ELEMENT

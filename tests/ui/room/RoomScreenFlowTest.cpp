@@ -103,9 +103,9 @@ TEST_F(RoomScreenFlowTest, CoveredPhoneScreenLeavesTheQueueAndLowersTheHandButSt
     EXPECT_FALSE(flow.enabled());
     EXPECT_EQ(names(), (QStringList{"RemoveRoomMemberFromQueue", "SetRoomMemberHandRaised"}));
     EXPECT_TRUE(controller.log.isEmpty());
-    // Only the orientation change enables it again.
+    // Shown again, it is usable again.
     flow.activate(QStringLiteral("Ann"));
-    EXPECT_FALSE(flow.enabled());
+    EXPECT_TRUE(flow.enabled());
 }
 
 TEST_F(RoomScreenFlowTest, DeactivatingAStandaloneScreenRunsTheWholeBackSequence) {
