@@ -135,7 +135,7 @@ void EntityCollection::AddEntity(const Value& record) {
                                   .arg(row->ID()));
     for (qsizetype i = 0; i < members.size(); ++i)
         if (plans[i].foreignKey)
-            linkToParent(*row, members[i].first, plans[i].info);
+            linkToParent(*row, members[i].first, plans[i].info, plans[i].link);
     const int position = count();
     insertAt(position, row);
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
@@ -204,15 +204,14 @@ bool namesParent(const Value& v) {
 } // namespace
 
 EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
-    auto it = m_parentLinks.find(key);
-    if (it == m_parentLinks.end()) {
-        ParentLink link;
-        link.parentName = parentTableOf(key);
-        link.listName = m_tableName + QStringLiteral("List");
-        link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
-        it = m_parentLinks.insert(key, link);
-    }
-    return *it;
+    if (ParentLink* found = m_parentLinkOf.value(key))
+        return *found;
+    ParentLink& link = m_parentLinks.emplace_back();
+    link.parentName = parentTableOf(key);
+    link.listName = m_tableName + QStringLiteral("List");
+    link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
+    m_parentLinkOf.insert(key, &link);
+    return link;
 }
 
 EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schema, const QString& name,
@@ -233,7 +232,10 @@ EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schem
     } else {
         if (m_fieldPlans.size() >= MaxFieldPlans)
             m_fieldPlans.clear();
-        plan = {schema.field(name), isForeignKey(name)};
+        plan.info = schema.field(name);
+        plan.foreignKey = isForeignKey(name);
+        if (plan.foreignKey)
+            plan.link = &parentLink(name);
         m_fieldPlans.insert(name, plan);
     }
     if (remembered)
@@ -243,11 +245,12 @@ EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schem
     return plan;
 }
 
-void EntityCollection::linkToParent(EntityBase& row, const QString& key, const FieldInfo* info) {
+void EntityCollection::linkToParent(EntityBase& row, const QString& key, const FieldInfo* info,
+                                    ParentLink* known) {
     const Value v = info ? (info->read ? info->read(row) : Value()) : row.field(key);
     if (!namesParent(v))
         return;
-    ParentLink& link = parentLink(key);
+    ParentLink& link = known ? *known : parentLink(key);
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') +
@@ -260,8 +263,8 @@ void EntityCollection::linkToParent(EntityBase& row, const QString& key, const F
         link.parentSchema = &parent->schema();
         link.listField = link.parentSchema->field(link.listName);
     }
-    // Setting the field reports the change, and an observer may add to this table meanwhile, which
-    // moves the entries of m_parentLinks: what is needed afterwards is taken out first.
+    // Setting the field reports the change, and an observer may change this table meanwhile: what
+    // is needed afterwards is taken out first.
     const FieldInfo* listField = link.listField;
     const QString parentName = link.parentName;
     const QString listName = link.listName;
@@ -276,7 +279,7 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
     const Value v = row.field(key);
     if (!namesParent(v))
         return;
-    const ParentLink link = parentLink(key); // a copy: the report of the field may add links
+    const ParentLink link = parentLink(key); // a copy: the report of the field may change the table
     row.setRowField(link.parentName, nullptr);
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,10 @@ public:
     void setDirectory(const TableDirectory* directory) {
         m_directory = directory;
         m_parentLinks.clear();
+        m_parentLinkOf.clear();
+        m_planSchema = nullptr; // plans point into the links
+        m_fieldPlans.clear();
+        m_planAt.clear();
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -102,10 +107,11 @@ signals:
 private:
     friend class EntityBase;
 
+    struct ParentLink;
     // info is the declared field of that name in the row's class, when the caller knows it.
-    void linkToParent(EntityBase& row, const QString& key, const FieldInfo* info);
+    void linkToParent(EntityBase& row, const QString& key, const FieldInfo* info, ParentLink* link);
     void linkToParent(EntityBase& row, const QString& key) {
-        linkToParent(row, key, row.schema().field(key));
+        linkToParent(row, key, row.schema().field(key), nullptr);
     }
     void unlinkFromParent(EntityBase& row, const QString& key);
     // What a foreign key of this table's rows leads to, worked out once per key name. The fields it
@@ -126,6 +132,7 @@ private:
     struct FieldPlan {
         const FieldInfo* info = nullptr; // the declared field of the row class, if any
         bool foreignKey = false;
+        ParentLink* link = nullptr; // foreign keys: where they lead
     };
     // A server may send any names, so the plans are dropped rather than grown past this.
     static constexpr qsizetype MaxFieldPlans = 256;
@@ -182,7 +189,9 @@ private:
     QHash<int, quint64> m_arrivalOfID;
     quint64 m_nextArrival = 0;
     std::size_t m_madeCompactAt = 1024;
-    QHash<QString, ParentLink> m_parentLinks;
+    // One link per foreign key name (at most one per table), kept where plans can point at them.
+    std::deque<ParentLink> m_parentLinks;
+    QHash<QString, ParentLink*> m_parentLinkOf;
     const TableSchema* m_planSchema = nullptr; // the row class m_fieldPlans were worked out for
     QHash<QString, FieldPlan> m_fieldPlans;
     std::vector<std::pair<QString, FieldPlan>> m_planAt; // by position in the last records
