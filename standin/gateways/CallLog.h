@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BoundedLog.h"
 #include "platform/amf/Value.h"
 
 #include <QList>
 #include <QString>
-#include <deque>
 
 namespace standin::gateways {
 
@@ -19,31 +19,12 @@ struct CallRecord {
     qint64 cost = 0;             // what the record holds, as valueCost() counts
 };
 
-// Every call received so far, oldest first; bounded so a long demo run does not grow without end,
-// in entries and in bytes: one record keeps at most MAX_RECORD_BYTES of its arguments (the rest is
-// cut, see boundedArguments), and the oldest records go while the whole passes MAX_BYTES.
-class CallLog {
+// Every call received so far, oldest first, bounded as BoundedLog says.
+class CallLog : public BoundedLog<CallRecord> {
 public:
-    static constexpr qsizetype MAX_ENTRIES = 10'000;
-    static constexpr qint64 MAX_RECORD_BYTES = 256 * 1024;
-    static constexpr qint64 MAX_BYTES = 32LL * 1024 * 1024;
-
-    void append(CallRecord record);
-    void clear() {
-        m_entries.clear();
-        m_bytes = 0;
+    QList<CallRecord> matching(const QString& operation) const {
+        return where([&](const CallRecord& r) { return r.operation == operation; });
     }
-    qint64 bytes() const { return m_bytes; }
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    const CallRecord& at(qsizetype i) const { return m_entries.at(size_t(i)); }
-    const CallRecord& last() const { return m_entries.back(); }
-    QList<CallRecord> matching(const QString& operation) const;
-    qsizetype dropped() const { return m_dropped; }
-
-private:
-    std::deque<CallRecord> m_entries;
-    qsizetype m_dropped = 0;
-    qint64 m_bytes = 0;
 };
 
 } // namespace standin::gateways

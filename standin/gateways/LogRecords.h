@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BoundedLog.h"
 #include "platform/amf/Value.h"
 
 #include <QList>
 #include <QString>
-#include <deque>
 
 namespace standin::gateways {
 
@@ -27,30 +27,12 @@ struct LogRecord {
     amf::Value argument(qsizetype i) const { return arguments.value(i); }
 };
 
-// What the logger gateway received, oldest first, bounded in entries and in bytes as CallLog is.
-class LogRecords {
+// What the logger gateway received, oldest first, bounded as BoundedLog says.
+class LogRecords : public BoundedLog<LogRecord> {
 public:
-    static constexpr qsizetype MAX_ENTRIES = 10'000;
-    static constexpr qint64 MAX_RECORD_BYTES = 256 * 1024;
-    static constexpr qint64 MAX_BYTES = 32LL * 1024 * 1024;
-
-    void append(LogRecord record);
-    void clear() {
-        m_entries.clear();
-        m_bytes = 0;
+    QList<LogRecord> ofKind(LogRecord::Kind kind) const {
+        return where([&](const LogRecord& r) { return r.kind == kind; });
     }
-    qint64 bytes() const { return m_bytes; }
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
-    const LogRecord& at(qsizetype i) const { return m_entries.at(size_t(i)); }
-    QList<LogRecord> all() const { return {m_entries.begin(), m_entries.end()}; }
-    QList<LogRecord> ofKind(LogRecord::Kind kind) const;
-    qsizetype dropped() const { return m_dropped; }
-
-private:
-    std::deque<LogRecord> m_entries;
-    qsizetype m_dropped = 0;
-    qint64 m_bytes = 0;
 };
 
 } // namespace standin::gateways

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 #include <QtQml/qqml.h>
 
@@ -102,6 +103,85 @@ class Theme : public QObject {
     Q_PROPERTY(int messageButtonMargin MEMBER m_messageButtonMargin NOTIFY changed)
     Q_PROPERTY(int messageButtonMinWidth MEMBER m_messageButtonMinWidth NOTIFY changed)
 
+    // The UI kit (title panels, tab bars, touch buttons, lists, spinner, containers, pop-up windows,
+    // bandwidth meter) and the screen skins. The application runs at a fixed DPI of 160.
+    Q_PROPERTY(int applicationDpi MEMBER m_applicationDpi NOTIFY changed)
+    Q_PROPERTY(int kitSpacing MEMBER m_kitSpacing NOTIFY changed)
+    Q_PROPERTY(QColor gradientTop MEMBER m_gradientTop NOTIFY changed)
+    Q_PROPERTY(QColor gradientBottom MEMBER m_gradientBottom NOTIFY changed)
+    Q_PROPERTY(QColor dropShadowColor MEMBER m_dropShadowColor NOTIFY changed)
+    Q_PROPERTY(int dropShadowOffset MEMBER m_dropShadowOffset NOTIFY changed)
+    Q_PROPERTY(bool dropShadowVisible MEMBER m_dropShadowVisible NOTIFY changed)
+    Q_PROPERTY(int titlePanelCornerRadius MEMBER m_titlePanelCornerRadius NOTIFY changed)
+    Q_PROPERTY(QColor titlePanelBorderColor MEMBER m_titlePanelBorderColor NOTIFY changed)
+    Q_PROPERTY(QColor titlePanelContentColor MEMBER m_titlePanelContentColor NOTIFY changed)
+    Q_PROPERTY(QColor titlePanelTitleColor MEMBER m_titlePanelTitleColor NOTIFY changed)
+    Q_PROPERTY(int titlePanelPadding MEMBER m_titlePanelPadding NOTIFY changed)
+    Q_PROPERTY(int tabBarHeight MEMBER m_tabBarHeight NOTIFY changed)
+    Q_PROPERTY(QColor tabBarColor MEMBER m_tabBarColor NOTIFY changed)
+    Q_PROPERTY(QColor tabBarSelectedColor MEMBER m_tabBarSelectedColor NOTIFY changed)
+    Q_PROPERTY(QColor tabBarPressedColor MEMBER m_tabBarPressedColor NOTIFY changed)
+    Q_PROPERTY(QColor tabBarDividerColor MEMBER m_tabBarDividerColor NOTIFY changed)
+    Q_PROPERTY(QColor tabBarTextColor MEMBER m_tabBarTextColor NOTIFY changed)
+    Q_PROPERTY(QColor tabBarSelectedTextColor MEMBER m_tabBarSelectedTextColor NOTIFY changed)
+    Q_PROPERTY(int tabBarFontSize MEMBER m_tabBarFontSize NOTIFY changed)
+    Q_PROPERTY(int tabBarIconSize MEMBER m_tabBarIconSize NOTIFY changed)
+    Q_PROPERTY(int touchButtonMinimumSize MEMBER m_touchButtonMinimumSize NOTIFY changed)
+    Q_PROPERTY(QColor touchButtonGlowColor MEMBER m_touchButtonGlowColor NOTIFY changed)
+    Q_PROPERTY(int touchButtonGlowSpread MEMBER m_touchButtonGlowSpread NOTIFY changed)
+    Q_PROPERTY(double disabledOpacity MEMBER m_disabledOpacity NOTIFY changed)
+    Q_PROPERTY(QColor spinnerColor MEMBER m_spinnerColor NOTIFY changed)
+    Q_PROPERTY(int listMinimumWidth MEMBER m_listMinimumWidth NOTIFY changed)
+    Q_PROPERTY(QColor listBackgroundColor MEMBER m_listBackgroundColor NOTIFY changed)
+    Q_PROPERTY(bool listBorderVisible MEMBER m_listBorderVisible NOTIFY changed)
+    Q_PROPERTY(QColor listBorderColor MEMBER m_listBorderColor NOTIFY changed)
+    Q_PROPERTY(double listBorderAlpha MEMBER m_listBorderAlpha NOTIFY changed)
+    Q_PROPERTY(QColor listObscureColor MEMBER m_listObscureColor NOTIFY changed)
+    Q_PROPERTY(int listRowHeight MEMBER m_listRowHeight NOTIFY changed)
+    Q_PROPERTY(int listRowPadding MEMBER m_listRowPadding NOTIFY changed)
+    Q_PROPERTY(QColor listTextColor MEMBER m_listTextColor NOTIFY changed)
+    Q_PROPERTY(QColor listRuleColor MEMBER m_listRuleColor NOTIFY changed)
+    Q_PROPERTY(QColor borderContainerBackgroundColor MEMBER m_borderContainerBackgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor borderContainerBorderColor MEMBER m_borderContainerBorderColor NOTIFY changed)
+    Q_PROPERTY(int borderContainerCornerRadius MEMBER m_borderContainerCornerRadius NOTIFY changed)
+    Q_PROPERTY(QColor popupWindowColor MEMBER m_popupWindowColor NOTIFY changed)
+    Q_PROPERTY(QColor popupWindowBorderColor MEMBER m_popupWindowBorderColor NOTIFY changed)
+    Q_PROPERTY(int popupWindowRadius MEMBER m_popupWindowRadius NOTIFY changed)
+    Q_PROPERTY(int popupWindowTitleHeight MEMBER m_popupWindowTitleHeight NOTIFY changed)
+    Q_PROPERTY(int popupWindowPadding MEMBER m_popupWindowPadding NOTIFY changed)
+    Q_PROPERTY(QColor bandwidthBarColor MEMBER m_bandwidthBarColor NOTIFY changed)
+    Q_PROPERTY(QColor bandwidthOffColor MEMBER m_bandwidthOffColor NOTIFY changed)
+    Q_PROPERTY(int bandwidthMeterMargin MEMBER m_bandwidthMeterMargin NOTIFY changed)
+    Q_PROPERTY(QColor viewBackgroundColor MEMBER m_viewBackgroundColor NOTIFY changed)
+
+    // The lobby and the site pages; hero theming rewrites the colours while a site is selected
+    Q_PROPERTY(QColor heroBackgroundColor MEMBER m_heroBackgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor heroTextColor MEMBER m_heroTextColor NOTIFY changed)
+    Q_PROPERTY(QColor buttonColor MEMBER m_buttonColor NOTIFY changed)
+    Q_PROPERTY(QColor buttonTextColor MEMBER m_buttonTextColor NOTIFY changed)
+    Q_PROPERTY(QColor linkColor MEMBER m_linkColor NOTIFY changed)
+    Q_PROPERTY(QColor siteRowTextColor MEMBER m_siteRowTextColor NOTIFY changed)
+    Q_PROPERTY(QColor siteRowMessageColor MEMBER m_siteRowMessageColor NOTIFY changed)
+    Q_PROPERTY(int siteRowHeight MEMBER m_siteRowHeight NOTIFY changed)
+    Q_PROPERTY(int siteLogoSize MEMBER m_siteLogoSize NOTIFY changed)
+    Q_PROPERTY(int heroPictureSize MEMBER m_heroPictureSize NOTIFY changed)
+    Q_PROPERTY(int heroTitleFontSize MEMBER m_heroTitleFontSize NOTIFY changed)
+    Q_PROPERTY(int pageMargin MEMBER m_pageMargin NOTIFY changed)
+    Q_PROPERTY(int buttonHeight MEMBER m_buttonHeight NOTIFY changed)
+    Q_PROPERTY(int buttonRadius MEMBER m_buttonRadius NOTIFY changed)
+    Q_PROPERTY(QColor viewObscureColor MEMBER m_viewObscureColor NOTIFY changed)
+    Q_PROPERTY(int loadingFontSize MEMBER m_loadingFontSize NOTIFY changed)
+    Q_PROPERTY(QColor loadingTextColor MEMBER m_loadingTextColor NOTIFY changed)
+    Q_PROPERTY(int textInputHeight MEMBER m_textInputHeight NOTIFY changed)
+    Q_PROPERTY(int textInputPadding MEMBER m_textInputPadding NOTIFY changed)
+    Q_PROPERTY(int textInputFontSize MEMBER m_textInputFontSize NOTIFY changed)
+    Q_PROPERTY(QColor textInputColor MEMBER m_textInputColor NOTIFY changed)
+    Q_PROPERTY(QColor textInputBorderColor MEMBER m_textInputBorderColor NOTIFY changed)
+    Q_PROPERTY(QColor textInputFocusColor MEMBER m_textInputFocusColor NOTIFY changed)
+    Q_PROPERTY(QColor textInputTextColor MEMBER m_textInputTextColor NOTIFY changed)
+    Q_PROPERTY(QColor textInputPromptColor MEMBER m_textInputPromptColor NOTIFY changed)
+    Q_PROPERTY(int textInputRadius MEMBER m_textInputRadius NOTIFY changed)
+
 public:
     using QObject::QObject;
 
@@ -195,6 +275,82 @@ private:
     int m_messageButtonBarHeight{48};
     int m_messageButtonMargin{12};
     int m_messageButtonMinWidth{80};
+
+    // The UI kit and the screen skins
+    int m_applicationDpi{160};
+    int m_kitSpacing{6};
+    QColor m_gradientTop{QStringLiteral("#f4f6f9")};
+    QColor m_gradientBottom{QStringLiteral("#dde3ea")};
+    QColor m_dropShadowColor{QStringLiteral("#33000000")};
+    int m_dropShadowOffset{2};
+    bool m_dropShadowVisible{true};
+    int m_titlePanelCornerRadius{4};
+    QColor m_titlePanelBorderColor{QStringLiteral("#9aa7b6")};
+    QColor m_titlePanelContentColor{QStringLiteral("#ffffff")};
+    QColor m_titlePanelTitleColor{QStringLiteral("#1f3a5f")};
+    int m_titlePanelPadding{8};
+    int m_tabBarHeight{44};
+    QColor m_tabBarColor{QStringLiteral("#1f3a5f")};
+    QColor m_tabBarSelectedColor{QStringLiteral("#2f5f96")};
+    QColor m_tabBarPressedColor{QStringLiteral("#17304f")};
+    QColor m_tabBarDividerColor{QStringLiteral("#10233a")};
+    QColor m_tabBarTextColor{QStringLiteral("#c9d6e6")};
+    QColor m_tabBarSelectedTextColor{QStringLiteral("#ffffff")};
+    int m_tabBarFontSize{13};
+    int m_tabBarIconSize{20};
+    int m_touchButtonMinimumSize{21};
+    QColor m_touchButtonGlowColor{QStringLiteral("#9900b4ff")};
+    int m_touchButtonGlowSpread{6};
+    double m_disabledOpacity{0.5};
+    QColor m_spinnerColor{QStringLiteral("#000000")};
+    int m_listMinimumWidth{112};
+    QColor m_listBackgroundColor{QStringLiteral("#ffffff")};
+    bool m_listBorderVisible{true};
+    QColor m_listBorderColor{QStringLiteral("#696969")};
+    double m_listBorderAlpha{1};
+    QColor m_listObscureColor{QStringLiteral("#b3ffffff")};
+    int m_listRowHeight{40};
+    int m_listRowPadding{10};
+    QColor m_listTextColor{QStringLiteral("#222222")};
+    QColor m_listRuleColor{QStringLiteral("#e1e5ea")};
+    QColor m_borderContainerBackgroundColor{QStringLiteral("#ffffff")};
+    QColor m_borderContainerBorderColor{QStringLiteral("#b8c2cd")};
+    int m_borderContainerCornerRadius{6};
+    QColor m_popupWindowColor{QStringLiteral("#ffffff")};
+    QColor m_popupWindowBorderColor{QStringLiteral("#7d8a99")};
+    int m_popupWindowRadius{4};
+    int m_popupWindowTitleHeight{28};
+    int m_popupWindowPadding{4};
+    QColor m_bandwidthBarColor{QStringLiteral("#00ff00")};
+    QColor m_bandwidthOffColor{QStringLiteral("#ffffff")};
+    int m_bandwidthMeterMargin{6};
+    QColor m_viewBackgroundColor{QStringLiteral("#eef1f5")};
+    QColor m_heroBackgroundColor{QStringLiteral("#7990ae")};
+    QColor m_heroTextColor{QStringLiteral("#ffffff")};
+    QColor m_buttonColor{QStringLiteral("#667a93")};
+    QColor m_buttonTextColor{QStringLiteral("#ffffff")};
+    QColor m_linkColor{QStringLiteral("#0000ff")};
+    QColor m_siteRowTextColor{QStringLiteral("#000000")};
+    QColor m_siteRowMessageColor{QStringLiteral("#555555")};
+    int m_siteRowHeight = 64;
+    int m_siteLogoSize = 40;
+    int m_heroPictureSize = 96;
+    int m_heroTitleFontSize = 20;
+    int m_pageMargin = 12;
+    int m_buttonHeight = 40;
+    int m_buttonRadius = 6;
+    QColor m_viewObscureColor{QStringLiteral("#eef1f5")};
+    int m_loadingFontSize{14};
+    QColor m_loadingTextColor{QStringLiteral("#334155")};
+    int m_textInputHeight{36};
+    int m_textInputPadding{8};
+    int m_textInputFontSize{15};
+    QColor m_textInputColor{QStringLiteral("#ffffff")};
+    QColor m_textInputBorderColor{QStringLiteral("#9aa7b6")};
+    QColor m_textInputFocusColor{QStringLiteral("#2f5f96")};
+    QColor m_textInputTextColor{QStringLiteral("#222222")};
+    QColor m_textInputPromptColor{QStringLiteral("#8a94a3")};
+    int m_textInputRadius{4};
 };
 
 } // namespace foundation::theme

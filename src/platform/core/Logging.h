@@ -37,6 +37,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSites)      // halvex.app.sites
 // ui
 Q_DECLARE_LOGGING_CATEGORY(lcShell) // halvex.ui.shell
 Q_DECLARE_LOGGING_CATEGORY(lcKit)   // halvex.ui.kit
+Q_DECLARE_LOGGING_CATEGORY(lcRoom)  // halvex.ui.room: the video metadata and layout traces
 
 // the stand-in services
 Q_DECLARE_LOGGING_CATEGORY(lcStandin) // halvex.standin
