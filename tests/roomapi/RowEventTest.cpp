@@ -186,11 +186,13 @@ TEST_F(Tables, RecordsOfOneTableMayNameTheirFieldsInAnyOrder) {
         EXPECT_EQ(link->Group() ? link->Group()->ID() : 0, c.group);
         EXPECT_EQ(link->RoomMember() ? link->RoomMember()->ID() : 0, c.member);
         EXPECT_EQ(link->undeclaredFields(), c.undeclared);
-        if (c.group)
+        if (c.group) {
             EXPECT_TRUE(ids(row<Group>(db, "Group", c.group)->Group_RoomMemberList()).contains(c.id));
-        if (c.member)
+        }
+        if (c.member) {
             EXPECT_TRUE(
                 ids(row<RoomMember>(db, "RoomMember", c.member)->Group_RoomMemberList()).contains(c.id));
+        }
     }
 }
 
