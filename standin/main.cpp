@@ -160,6 +160,16 @@ int main(int argc, char** argv) {
         o.cacheFolder = cache;
         demoRoom = std::make_unique<standin::media::DemoRoom>(media, o);
         demoRoom->start();
+        // An outside player logs in as any member does (an AMF0 object with an anonymous login) and
+        // plays the default queue's stream, which whoever has the floor publishes.
+        if (const standin::media::Room* room = media.room(o.room)) {
+            const QString app = QUrl(media.roomAppUrl()).path().mid(1) + o.room;
+            std::printf("standin: watch the demo room's speaker with:\n"
+                        "  ffplay -rtmp_app %s -rtmp_playpath %s -rtmp_live live -rtmp_conn "
+                        "\"O:1 NS:Type:Anonymous NS:ScreenName:Viewer NN:Role:1 O:0\" %s%s\n",
+                        qPrintable(app), qPrintable(room->defaultStreamName()),
+                        qPrintable(media.roomAppUrl()), qPrintable(o.room));
+        }
         std::printf("standin: demo room \"%s\" is live\n", qPrintable(o.room));
     }
     std::fflush(stdout);

@@ -3,6 +3,13 @@
 //
 //   amf_bench --amf-bulk-out=DIR   also writes the bulk bytes (bulk-typed.amf3, bulk-anonymous.amf3)
 //                                  for decode_bulk.js, which times bytearray-node on the same bytes.
+//
+// decode_vs_bytearray_node pairs our decode of the anonymous bulk with bytearray-node's in the same
+// run: each iteration times a loop of our decodes, then starts node on decode_bulk.js with the same
+// bytes, which decodes them a few times to warm up and then times its own loop of as many decodes.
+// Both figures are the mean of a warm loop that includes letting go of each decoded value (node's
+// collector runs inside its loop); starting node and reading the file are outside its figure. The
+// ratio printed is node's time over ours, the median of the iterations.
 
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
@@ -10,9 +17,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace platform::amf;
 
@@ -81,8 +98,79 @@ void encode(benchmark::State& state, bool typed, bool references) {
     state.counters["bytes"] = double(size);
 }
 
+constexpr int kPairedRounds = 10;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// bytearray-node's mean milliseconds per decode of the file, as its own loop times it.
+std::optional<double> peerDecodeMs(const QString& file, QString* error) {
+    QProcess node;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NODE_PATH"), QStringLiteral(HALVEX_NPM_MODULES));
+    node.setProcessEnvironment(env);
+    node.start(QStringLiteral("node"),
+               {QStringLiteral(HALVEX_AMF_DECODE_SCRIPT), file, QString::number(kPairedRounds)});
+    if (!node.waitForFinished(120'000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
+        *error =
+            QStringLiteral("bytearray-node failed: ") + QString::fromLocal8Bit(node.readAllStandardError());
+        return std::nullopt;
+    }
+    const QJsonObject result = QJsonDocument::fromJson(node.readAllStandardOutput().trimmed()).object();
+    if (!result.value(QStringLiteral("msPerDecode")).isDouble()) {
+        *error = QStringLiteral("bytearray-node printed no timing");
+        return std::nullopt;
+    }
+    return result.value(QStringLiteral("msPerDecode")).toDouble();
+}
+
+void decode_vs_bytearray_node(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral(HALVEX_NPM_MODULES "/bytearray-node/package.json"))) {
+        state.SkipWithError("node with bytearray-node is missing (scripts/setup installs it)");
+        return;
+    }
+    const QByteArray& bytes = bulkBytes(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bulk-anonymous.amf3"));
+    QFile out(file);
+    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        state.SkipWithError("could not write the bulk for the peer");
+        return;
+    }
+    out.close();
+    std::vector<double> ours, theirs, ratios;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kPairedRounds; ++i) {
+            Value v = Amf3Reader::decode(bytes);
+            benchmark::DoNotOptimize(v);
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6 / kPairedRounds;
+        QString error;
+        const std::optional<double> peer = peerDecodeMs(file, &error);
+        if (!peer) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        ours.push_back(ms);
+        theirs.push_back(*peer);
+        ratios.push_back(*peer / ms);
+    }
+    state.counters["ours_ms"] = median(ours);
+    state.counters["bytearray_node_ms"] = median(theirs);
+    state.counters["ratio_node_to_ours"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["bytes"] = double(bytes.size());
+}
+
 } // namespace
 
+BENCHMARK(decode_vs_bytearray_node)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, typed, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, anonymous, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(encode, typed_references, true, true)->Unit(benchmark::kMillisecond);

@@ -7,8 +7,9 @@
 // bound and drawn once (less the bare apply: what the list-model updates cost). The ratio is the
 // join over transfer + decode + apply. Printed besides, to account for the rest of the join: the
 // same apply through the room API's incoming call with its services following the tables, the
-// release of the decoded values (the join pays it before its event loop sees the key frame
-// loaded) and the time to the server's WhoAmI (handshake and connect).
+// release of the decoded values (the client lets go of a call this large on the next pass of its
+// event loop, after the key frame is seen loaded, so the join no longer pays it) and the time to
+// the server's WhoAmI (handshake and connect).
 #include "standin/media/MediaServer.h"
 #include "standin/media/Room.h"
 #include "standin/media/TableSchema.h"

@@ -1,11 +1,13 @@
 // The room database under load: a key frame of 20,000 records (bare, and with QML list views on
-// the chat, members and queue), against decoding the same bulk from AMF3; Clear of a long chat;
-// and a second's worth of mixed row events with the views attached.
+// the chat, members and queue), against decoding the same bulk from AMF3 (BM_ApplyToDecodeRatio
+// pairs the two in each iteration and prints their ratio); Clear of a long chat; and a second's
+// worth of mixed row events with the views attached.
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 #include "roomapi/datamodel/Entities.h"
 #include "roomapi/datamodel/PlayedStream.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 using namespace roomapi;
 using platform::amf::Value;
@@ -207,6 +210,45 @@ void BM_ApplyKeyFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records.size());
 }
 BENCHMARK(BM_ApplyKeyFrame)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Applying the key frame to a bare database against decoding its bytes, paired in each iteration
+// (decode, then apply the records it gave), so that a burst of load on a shared machine falls on
+// both sides of one ratio. The decode includes letting go of the decoded values, as
+// BM_DecodeKeyFrameAmf3 does; the apply does not include making or destroying the database.
+void BM_ApplyToDecodeRatio(benchmark::State& state) {
+    const QByteArray& bytes = encodedKeyFrame();
+    std::vector<double> decode, apply, ratios;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QList<Value> records = platform::amf::Amf3Reader::decode(bytes).elements();
+        const double decodeMs = double(t.nsecsElapsed()) / 1e6;
+        auto owner = std::make_unique<BenchOwner>();
+        auto db = std::make_unique<RoomState>(owner.get());
+        t.start();
+        applyBulk(*db, records);
+        const double applyMs = double(t.nsecsElapsed()) / 1e6;
+        db.reset();
+        flushDeletes();
+        t.start();
+        records.clear();
+        const double releaseMs = double(t.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(applyMs / 1000);
+        decode.push_back(decodeMs + releaseMs);
+        apply.push_back(applyMs);
+        ratios.push_back(applyMs / (decodeMs + releaseMs));
+    }
+    state.counters["decode_ms"] = median(decode);
+    state.counters["apply_ms"] = median(apply);
+    state.counters["apply_to_decode"] = median(ratios);
+    state.counters["apply_to_decode_min"] = *std::min_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_ApplyToDecodeRatio)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ApplyKeyFrameWithViews(benchmark::State& state) {
     const QList<Value>& records = decodedKeyFrame();

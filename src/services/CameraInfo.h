@@ -2,14 +2,11 @@
 
 #include "platform/core/Observable.h"
 #include "platform/media/Camera.h"
+#include "services/DeviceStatusRecorder.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
-
-namespace platform {
-class StatusEvent;
-}
 
 namespace services {
 
@@ -76,8 +73,8 @@ signals:
     void HasImageChanged();
 
 private:
-    void onDeviceStatus(platform::StatusEvent& e);
     std::shared_ptr<platform::media::Camera> m_device;
+    DeviceStatusRecorder m_statusRecorder{m_device.get()};
     double m_activityLevel = -1;
     int m_bandwidth = 0;
     double m_currentFPS = 0;

@@ -2,14 +2,11 @@
 
 #include "platform/core/Observable.h"
 #include "platform/media/Microphone.h"
+#include "services/DeviceStatusRecorder.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
-
-namespace platform {
-class StatusEvent;
-}
 
 namespace services {
 
@@ -66,8 +63,8 @@ signals:
     void loopBackChanged();
 
 private:
-    void onDeviceStatus(platform::StatusEvent& e);
     std::shared_ptr<platform::media::Microphone> m_device;
+    DeviceStatusRecorder m_statusRecorder{m_device.get()};
     double m_activityLevel = -1;
     double m_gain = 0;
     int m_index = -1;

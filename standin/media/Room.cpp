@@ -41,9 +41,7 @@ Room::Room(platform::rtmp::Server& server, const RoomConfig& config, QString nam
     m_grantTimer.onTimeout([this] {
         // The last speaker did not stop in time: the floor is taken from them and the new one told.
         m_grantWaiting = false;
-        const Value queue = m_tables.row(table::SpeakersQueue, defaultQueueId());
-        const QString stream =
-            m_tables.row(table::FMSStream, queue["FMSStreamID"].toInt())["Name"].toString();
+        const QString stream = defaultStreamName();
         if (const auto* live = m_server.streams().find(stream); live && live->publisher)
             live->publisher->endPublishing(stream);
         if (Member* m = memberById(m_granted))
@@ -86,6 +84,11 @@ int Room::addQueue(int chatChannelId) {
                                                {"ChatChannelID", chatChannelId},
                                                {"FMSStreamID", stream},
                                                {"Enabled", true}});
+}
+
+QString Room::defaultStreamName() const {
+    const Value queue = m_tables.row(table::SpeakersQueue, defaultQueueId());
+    return m_tables.row(table::FMSStream, queue["FMSStreamID"].toInt())["Name"].toString();
 }
 
 int Room::defaultQueueId() const {

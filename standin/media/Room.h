@@ -88,6 +88,8 @@ public:
     QList<platform::amf::Value> keyFrameFor(int recipient) const;
     void command(Member& m, const QString& type);
     int defaultQueueId() const;
+    // The stream of the default speakers queue, which the current speaker publishes.
+    QString defaultStreamName() const;
 
 private:
     struct Call;

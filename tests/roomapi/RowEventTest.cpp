@@ -155,6 +155,47 @@ TEST_F(Tables, ForeignKeysOfZeroNullAndTextOnWhateverFieldArrives) {
     EXPECT_TRUE(row<Group_RoomMember>(db, "Group_RoomMember", 103)->GroupID().isNull());
 }
 
+// The rows of one table are read with what the earlier records of the table taught (which name is
+// a declared field, which a key): records that name their fields in another order, leave some out
+// or put an undeclared name where a key was must each be read as they stand.
+TEST_F(Tables, RecordsOfOneTableMayNameTheirFieldsInAnyOrder) {
+    struct OrderCase {
+        int id;
+        QList<Value::Member> fields; // after the ID
+        int group;                   // 0: in no group's list
+        int member;
+        QStringList undeclared;
+    };
+    const OrderCase cases[] = {
+        {201, {{"GroupID", "1"}, {"RoomMemberID", 10}}, 1, 10, {}},
+        {202, {{"RoomMemberID", 11}, {"GroupID", "2"}}, 2, 11, {}},
+        {203, {{"Extra", "x"}, {"GroupID", "3"}}, 3, 0, {"Extra"}},
+        {204, {{"RoomMemberID", 12}}, 0, 12, {}},
+        {205, {{"GroupID", "4"}, {"RoomMemberID", 13}, {"Extra", 1}}, 4, 13, {"Extra"}},
+        {206, {{"GroupID", "1"}, {"RoomMemberID", 10}}, 1, 10, {}},
+    };
+    for (const OrderCase& c : cases) {
+        QList<Value::Member> fields = c.fields;
+        fields.prepend({"ID", c.id});
+        feed(db, addRow("Group_RoomMember", Value::object(fields)));
+    }
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* link = row<Group_RoomMember>(db, "Group_RoomMember", c.id);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Group() ? link->Group()->ID() : 0, c.group);
+        EXPECT_EQ(link->RoomMember() ? link->RoomMember()->ID() : 0, c.member);
+        EXPECT_EQ(link->undeclaredFields(), c.undeclared);
+        if (c.group) {
+            EXPECT_TRUE(ids(row<Group>(db, "Group", c.group)->Group_RoomMemberList()).contains(c.id));
+        }
+        if (c.member) {
+            EXPECT_TRUE(
+                ids(row<RoomMember>(db, "RoomMember", c.member)->Group_RoomMemberList()).contains(c.id));
+        }
+    }
+}
+
 TEST_F(Tables, PlainFieldsNamedLikeKeysLinkNothing) {
     feed(db, addRow("Room", rec({{"ID", 2}, {"PermissionsID", 5}, {"SettingsID", 1}})));
     auto* room = row<Room>(db, "Room", 2);

@@ -1,5 +1,7 @@
+#include "app/MainController.h"
 #include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
+#include "ui/shell/Shell.h"
 
 #include "support/Wait.h"
 
@@ -86,6 +88,11 @@ protected:
         foundation::util::PlatformUtils::resetForTests();
         Alert::resetForTests();
         engine = std::make_unique<QQmlApplicationEngine>();
+        // A deep link makes the first screen the room's, which asks the network for nothing.
+        shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
+        ui::shell::Shell::setInstance(shell.get());
+        shell->handleInvocation({QStringLiteral("brevant:?room=lounge&screenName=Ann")});
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml")); // our modules' QML files (Qt 6.4)
         engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
@@ -102,6 +109,8 @@ protected:
         Alert::resetForTests();
         presenter.reset();
         engine.reset();
+        shell.reset();
+        app::MainController::resetForTests();
         platform::Runtime::instance().clearDevice();
         foundation::util::PlatformUtils::resetForTests();
     }
@@ -140,6 +149,7 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    std::unique_ptr<ui::shell::Shell> shell;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     std::unique_ptr<foundation::qml::QmlAlertPresenter> presenter;
@@ -228,6 +238,13 @@ TEST_P(AlertStyleTest, OneButtonAlertTakesTheFullWidth) {
     }
     if (QString(c.name).startsWith("ios")) {
         EXPECT_DOUBLE_EQ(ok->width(), box->width());
+    } else {
+        // The flat button spans the bar but for the bar's margin on either side.
+        QQuickItem* bar = findItem(box, "buttonBar");
+        ASSERT_NE(bar, nullptr);
+        const QRectF okRect = ok->mapRectToItem(bar, QRectF(0, 0, ok->width(), ok->height()));
+        EXPECT_GT(ok->width(), 0.8 * bar->width());
+        EXPECT_NEAR(okRect.left(), bar->width() - okRect.right(), 0.5);
     }
 
     grab(QString("alert_%1_one_button_%2x%3.png").arg(c.name).arg(c.width).arg(c.height), box,
@@ -305,9 +322,10 @@ TEST_F(AlertScreenTest, ScreensShowAlertsFromQmlWithAScriptCloseHandler) {
     EXPECT_EQ(screen->property("detail").toInt(), int(Alert::NO));
 }
 
-TEST_F(AlertScreenTest, ThePlaceholderScreenOpensBothKindsOfPopUp) {
+// The window's presenter draws both kinds of pop-up over the first screen.
+TEST_F(AlertScreenTest, TheWindowOpensBothKindsOfPopUp) {
     open(platform::devices::linuxDesktop(), 1024, 768);
-    click(findItem(window->contentItem(), "showAlertButton"));
+    Alert::show("activeSitesEmptyResult", "defaultTitle", Alert::OK | Alert::CANCEL);
     QQuickItem* box = waitOpened();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Alert");
@@ -318,7 +336,7 @@ TEST_F(AlertScreenTest, ThePlaceholderScreenOpensBothKindsOfPopUp) {
     EXPECT_FALSE(Alert::isShowing());
     ASSERT_TRUE(faded.wait(2000)); // the modal backdrop takes input until the fade ends
 
-    click(findItem(window->contentItem(), "showMessageButton"));
+    foundation::utils::ViewUtils::displayMessage("Halvex", "Rooms, speakers and chat come next.");
     box = waitOpened();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Halvex");

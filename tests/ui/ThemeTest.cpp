@@ -1,4 +1,5 @@
 #include "foundation/theme/Theme.h"
+#include "app/MainController.h"
 #include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
 #include "foundation/util/PlatformUtils.h"
@@ -6,6 +7,7 @@
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
 #include "support/Wait.h"
+#include "ui/shell/Shell.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -30,6 +32,11 @@ protected:
             for (const QQmlError& e : list)
                 warnings << e.toString();
         });
+        // A deep link makes the first screen the room's, which asks the network for nothing.
+        shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
+        ui::shell::Shell::setInstance(shell.get());
+        shell->handleInvocation({QStringLiteral("brevant:?room=lounge&screenName=Ann")});
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml")); // our modules' QML files (Qt 6.4)
         engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
@@ -49,10 +56,13 @@ protected:
         Alert::resetForTests();
         presenter.reset();
         engine.reset();
+        shell.reset();
+        app::MainController::resetForTests();
         platform::Runtime::instance().clearDevice();
         foundation::util::PlatformUtils::resetForTests();
     }
 
+    std::unique_ptr<ui::shell::Shell> shell;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     Theme* theme = nullptr;

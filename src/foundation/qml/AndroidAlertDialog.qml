@@ -142,8 +142,12 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.androidButtonSpacing
 
+                // Alone, the button takes the bar's whole width between its margins.
                 FlatButton {
                     objectName: "okButton"
+                    width: root.model.cancelVisible || !parent || !parent.parent
+                           ? implicitWidth
+                           : parent.parent.width - 2 * Theme.androidButtonBarMargin
                     text: root.model.okLabel
                     onClicked: root.model.pressOk()
                 }

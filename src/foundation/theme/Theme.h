@@ -153,6 +153,22 @@ class Theme : public QObject {
     Q_PROPERTY(QColor bandwidthOffColor MEMBER m_bandwidthOffColor NOTIFY changed)
     Q_PROPERTY(int bandwidthMeterMargin MEMBER m_bandwidthMeterMargin NOTIFY changed)
     Q_PROPERTY(QColor viewBackgroundColor MEMBER m_viewBackgroundColor NOTIFY changed)
+
+    // The lobby and the site pages; hero theming rewrites the colours while a site is selected
+    Q_PROPERTY(QColor heroBackgroundColor MEMBER m_heroBackgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor heroTextColor MEMBER m_heroTextColor NOTIFY changed)
+    Q_PROPERTY(QColor buttonColor MEMBER m_buttonColor NOTIFY changed)
+    Q_PROPERTY(QColor buttonTextColor MEMBER m_buttonTextColor NOTIFY changed)
+    Q_PROPERTY(QColor linkColor MEMBER m_linkColor NOTIFY changed)
+    Q_PROPERTY(QColor siteRowTextColor MEMBER m_siteRowTextColor NOTIFY changed)
+    Q_PROPERTY(QColor siteRowMessageColor MEMBER m_siteRowMessageColor NOTIFY changed)
+    Q_PROPERTY(int siteRowHeight MEMBER m_siteRowHeight NOTIFY changed)
+    Q_PROPERTY(int siteLogoSize MEMBER m_siteLogoSize NOTIFY changed)
+    Q_PROPERTY(int heroPictureSize MEMBER m_heroPictureSize NOTIFY changed)
+    Q_PROPERTY(int heroTitleFontSize MEMBER m_heroTitleFontSize NOTIFY changed)
+    Q_PROPERTY(int pageMargin MEMBER m_pageMargin NOTIFY changed)
+    Q_PROPERTY(int buttonHeight MEMBER m_buttonHeight NOTIFY changed)
+    Q_PROPERTY(int buttonRadius MEMBER m_buttonRadius NOTIFY changed)
     Q_PROPERTY(QColor viewObscureColor MEMBER m_viewObscureColor NOTIFY changed)
     Q_PROPERTY(int loadingFontSize MEMBER m_loadingFontSize NOTIFY changed)
     Q_PROPERTY(QColor loadingTextColor MEMBER m_loadingTextColor NOTIFY changed)
@@ -309,6 +325,20 @@ private:
     QColor m_bandwidthOffColor{QStringLiteral("#ffffff")};
     int m_bandwidthMeterMargin{6};
     QColor m_viewBackgroundColor{QStringLiteral("#eef1f5")};
+    QColor m_heroBackgroundColor{QStringLiteral("#7990ae")};
+    QColor m_heroTextColor{QStringLiteral("#ffffff")};
+    QColor m_buttonColor{QStringLiteral("#667a93")};
+    QColor m_buttonTextColor{QStringLiteral("#ffffff")};
+    QColor m_linkColor{QStringLiteral("#0000ff")};
+    QColor m_siteRowTextColor{QStringLiteral("#000000")};
+    QColor m_siteRowMessageColor{QStringLiteral("#555555")};
+    int m_siteRowHeight = 64;
+    int m_siteLogoSize = 40;
+    int m_heroPictureSize = 96;
+    int m_heroTitleFontSize = 20;
+    int m_pageMargin = 12;
+    int m_buttonHeight = 40;
+    int m_buttonRadius = 6;
     QColor m_viewObscureColor{QStringLiteral("#eef1f5")};
     int m_loadingFontSize{14};
     QColor m_loadingTextColor{QStringLiteral("#334155")};

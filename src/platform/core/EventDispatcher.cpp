@@ -36,7 +36,8 @@ void EventDispatcher::removeListenersOf(const void* owner) {
 }
 
 bool EventDispatcher::hasEventListener(const QString& type) const {
-    return listenerCount(type) > 0;
+    // Asked before most changes are reported, so it stops at the first match.
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->type == type; });
 }
 
 int EventDispatcher::listenerCount(const QString& type) const {

@@ -29,7 +29,6 @@ HALVEX_CATEGORY(lcShell, "halvex.ui.shell")
 HALVEX_CATEGORY(lcKit, "halvex.ui.kit")
 HALVEX_CATEGORY(lcRoom, "halvex.ui.room")
 HALVEX_CATEGORY(lcAssetWindows, "halvex.ui.assets")
-HALVEX_CATEGORY(lcCreate, "halvex.ui.create")
 
 HALVEX_CATEGORY(lcStandin, "halvex.standin")
 HALVEX_CATEGORY(lcStandinHttp, "halvex.standin.http")

@@ -35,11 +35,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcController) // halvex.app.controller
 Q_DECLARE_LOGGING_CATEGORY(lcSites)      // halvex.app.sites
 
 // ui
-Q_DECLARE_LOGGING_CATEGORY(lcShell)        // halvex.ui.shell
-Q_DECLARE_LOGGING_CATEGORY(lcKit)          // halvex.ui.kit
-Q_DECLARE_LOGGING_CATEGORY(lcRoom)         // halvex.ui.room: the video metadata and layout traces
+Q_DECLARE_LOGGING_CATEGORY(lcShell) // halvex.ui.shell
+Q_DECLARE_LOGGING_CATEGORY(lcKit)   // halvex.ui.kit
+Q_DECLARE_LOGGING_CATEGORY(lcRoom)  // halvex.ui.room: the room screens, video metadata and layout traces
 Q_DECLARE_LOGGING_CATEGORY(lcAssetWindows) // halvex.ui.assets: the asset windows and the video-asset loader
-Q_DECLARE_LOGGING_CATEGORY(lcCreate)       // halvex.ui.create: the create-your-room screen
 
 // the stand-in services
 Q_DECLARE_LOGGING_CATEGORY(lcStandin) // halvex.standin

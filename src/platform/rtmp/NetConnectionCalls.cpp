@@ -13,12 +13,17 @@
 #include "platform/rtmp/protocol/ProtocolSession.h"
 #include "platform/rtmp/protocol/SharedObjectMessage.h"
 
+#include <QMetaObject>
+#include <memory>
+
 namespace platform::rtmp {
 
 using amf::Value;
 
 namespace {
 constexpr double kConnectTid = 1;
+// Calls from this size on have their decoded values let go of later (see handle()).
+constexpr qsizetype kReleaseLaterBytes = 64 * 1024;
 
 Value callFailed(const QString& description) {
     return statusObject(QStringLiteral("error"), status::CallFailed, description);
@@ -60,6 +65,13 @@ void NetConnection::handle(const Message& m) {
             return;
         }
         handleCommand(c, m);
+        // Letting go of a large call's decoded values takes a while (a big room's key frame is
+        // megabytes of small objects): they go on the next pass of the event loop, so that what the
+        // call changed is seen and drawn first.
+        if (m.payload.size() >= kReleaseLaterBytes)
+            QMetaObject::invokeMethod(
+                this, [held = std::make_shared<Command>(std::move(c))]() mutable { held.reset(); },
+                Qt::QueuedConnection);
         return;
     }
     switch (m.messageType()) {

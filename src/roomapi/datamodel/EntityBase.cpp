@@ -32,13 +32,19 @@ void EntityBase::ReadFromObject(const Value& record) {
     readRecord(record, record.members());
 }
 
-void EntityBase::readRecord(const Value& record, const QList<Value::Member>& members) {
+void EntityBase::readRecord(const Value& record, const QList<Value::Member>& members,
+                            const FieldInfo* const* declared) {
     if (!record.hasMembers())
         throw platform::FormatError(QStringLiteral("A row of %1 is made from a record, not from %2")
                                         .arg(tableName(), record.toString()));
     m_dynamicObj = convert::copyRecord(record, members);
-    for (const auto& [name, value] : members)
-        assignField(name, value);
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const auto& [name, value] = members[i];
+        if (declared)
+            assignField(declared[i], name, value);
+        else
+            assignField(name, value);
+    }
 }
 
 void EntityBase::UpdateProperty(const QString& key, const Value& value) {
@@ -58,7 +64,7 @@ void EntityBase::Setup(RoomOwner* owner) {
     RoomOwner* old = m_hxapi;
     m_hxapi = owner;
     emit HXAPIChanged();
-    if (wantsReports())
+    if (wantsReports("HXAPI"))
         reportChange("HXAPI", toVariant(old), toVariant(owner));
 }
 
@@ -93,10 +99,10 @@ QStringList EntityBase::undeclaredFields() const {
     return names;
 }
 
-bool EntityBase::wantsReports() const {
+bool EntityBase::wantsReports(const char* name) const {
     return hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE) ||
            std::any_of(m_holders.begin(), m_holders.end(),
-                       [](const EntityCollection* list) { return list->followsRowChanges(); });
+                       [name](const EntityCollection* list) { return list->followsRowChanges(name); });
 }
 
 void EntityBase::reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue) {
@@ -114,8 +120,8 @@ void EntityBase::reportChange(const char* name, const QVariant& oldValue, const 
     }
 }
 
-void EntityBase::assignField(const QString& name, const Value& value) {
-    if (const FieldInfo* f = schema().field(name)) {
+void EntityBase::assignField(const FieldInfo* f, const QString& name, const Value& value) {
+    if (f) {
         if (!f->assign)
             convert::refuse(value.toString(), fieldTypeName(f->type), tableName(), name);
         f->assign(*this, value);
@@ -133,8 +139,8 @@ void EntityBase::assignField(const QString& name, const Value& value) {
     }
 }
 
-void EntityBase::setRowField(const QString& name, std::shared_ptr<EntityBase> row) {
-    if (const FieldInfo* f = schema().field(name)) {
+void EntityBase::setRowField(const FieldInfo* f, const QString& name, std::shared_ptr<EntityBase> row) {
+    if (f) {
         if (!f->link)
             convert::refuse(row ? QStringLiteral("[object %1]").arg(row->tableName())
                                 : QStringLiteral("null"),

@@ -83,7 +83,7 @@ protected:
         T old = std::move(field);
         field = std::forward<V>(value);
         (self->*notify)();
-        if (wantsReports())
+        if (wantsReports(name))
             reportChange(name, toVariant(old), toVariant(field));
     }
 
@@ -96,7 +96,7 @@ protected:
         std::shared_ptr<T> old = std::move(field);
         field = std::move(value);
         (self->*notify)();
-        if (wantsReports())
+        if (wantsReports(name))
             reportChange(name, toVariant(old.get()), toVariant(field.get()));
     }
 
@@ -127,12 +127,21 @@ private:
 
     // Whether a change of a field has anyone to reach: an observer of the row, or a list holding it
     // that is sorted, shown or observed (most lists are none of these).
-    bool wantsReports() const;
+    bool wantsReports(const char* name) const;
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
-    void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members);
-    void assignField(const QString& name, const platform::amf::Value& value);
-    void setRowField(const QString& name, std::shared_ptr<EntityBase> row);
+    // declared, when given, holds the declared field (or null) of each member's name, in order.
+    void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members,
+                    const FieldInfo* const* declared = nullptr);
+    void assignField(const QString& name, const platform::amf::Value& value) {
+        assignField(schema().field(name), name, value);
+    }
+    // f is the declared field of that name, or null.
+    void assignField(const FieldInfo* f, const QString& name, const platform::amf::Value& value);
+    void setRowField(const QString& name, std::shared_ptr<EntityBase> row) {
+        setRowField(schema().field(name), name, std::move(row));
+    }
+    void setRowField(const FieldInfo* f, const QString& name, std::shared_ptr<EntityBase> row);
     void ignoreUndeclared(const QString& name) const;
     Undeclared* undeclared(const QString& name);
     const Undeclared* undeclared(const QString& name) const;

@@ -4,6 +4,7 @@
 #include "roomapi/datamodel/FieldConversion.h"
 
 #include <QMetaMethod>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace roomapi {
@@ -120,14 +121,21 @@ void EntityCollection::AddEntity(const Value& record) {
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
     rememberMade(row);
     const QList<Value::Member> members = record.members();
-    row->readRecord(record, members);
+    const TableSchema& schema = row->schema();
+    QVarLengthArray<FieldPlan, 16> plans;
+    QVarLengthArray<const FieldInfo*, 16> declared;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        plans.push_back(fieldPlan(schema, members[i].first, i));
+        declared.push_back(plans.back().info);
+    }
+    row->readRecord(record, members, declared.data());
     if (m_primary && m_arrivalOfID.contains(row->ID()))
         throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; the row is refused")
                                   .arg(m_tableName)
                                   .arg(row->ID()));
-    for (const auto& member : members)
-        if (isForeignKey(member.first))
-            linkToParent(*row, member.first);
+    for (qsizetype i = 0; i < members.size(); ++i)
+        if (plans[i].foreignKey)
+            linkToParent(*row, members[i].first, plans[i].info, plans[i].link);
     const int position = count();
     insertAt(position, row);
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
@@ -195,32 +203,75 @@ bool namesParent(const Value& v) {
 
 } // namespace
 
-const EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
-    auto it = m_parentLinks.find(key);
-    if (it == m_parentLinks.end()) {
-        ParentLink link;
-        link.parentName = parentTableOf(key);
-        link.listName = m_tableName + QStringLiteral("List");
-        link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
-        it = m_parentLinks.insert(key, link);
-    }
-    return *it;
+EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
+    if (ParentLink* found = m_parentLinkOf.value(key))
+        return *found;
+    ParentLink& link = m_parentLinks.emplace_back();
+    link.parentName = parentTableOf(key);
+    link.listName = m_tableName + QStringLiteral("List");
+    link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
+    m_parentLinkOf.insert(key, &link);
+    return link;
 }
 
-void EntityCollection::linkToParent(EntityBase& row, const QString& key) {
-    const Value v = row.field(key);
+EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schema, const QString& name,
+                                                        qsizetype position) {
+    if (&schema != m_planSchema) {
+        m_fieldPlans.clear();
+        m_planAt.clear();
+        m_planSchema = &schema;
+    }
+    // The records of a table nearly always name their fields in the same order: the name at the
+    // same position last time is tried first, then every name met.
+    const bool remembered = position < qsizetype(m_planAt.size());
+    if (remembered && m_planAt[std::size_t(position)].first == name)
+        return m_planAt[std::size_t(position)].second;
+    FieldPlan plan;
+    if (const auto it = m_fieldPlans.constFind(name); it != m_fieldPlans.cend()) {
+        plan = *it;
+    } else {
+        if (m_fieldPlans.size() >= MaxFieldPlans)
+            m_fieldPlans.clear();
+        plan.info = schema.field(name);
+        plan.foreignKey = isForeignKey(name);
+        if (plan.foreignKey)
+            plan.link = &parentLink(name);
+        m_fieldPlans.insert(name, plan);
+    }
+    if (remembered)
+        m_planAt[std::size_t(position)] = {name, plan};
+    else if (position == qsizetype(m_planAt.size()) && position < MaxFieldPlans)
+        m_planAt.emplace_back(name, plan);
+    return plan;
+}
+
+void EntityCollection::linkToParent(EntityBase& row, const QString& key, const FieldInfo* info,
+                                    ParentLink* known) {
+    const Value v = info ? (info->read ? info->read(row) : Value()) : row.field(key);
     if (!namesParent(v))
         return;
-    const ParentLink& link = parentLink(key);
+    ParentLink& link = known ? *known : parentLink(key);
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') +
                               key + QLatin1Char('=') + v.toString());
-    row.setRowField(link.parentName, parent);
-    EntityCollection* list = parent->childList(link.listName);
+    if (&row.schema() != link.childSchema) {
+        link.childSchema = &row.schema();
+        link.parentField = link.childSchema->field(link.parentName);
+    }
+    if (&parent->schema() != link.parentSchema) {
+        link.parentSchema = &parent->schema();
+        link.listField = link.parentSchema->field(link.listName);
+    }
+    // Setting the field reports the change, and an observer may change this table meanwhile: what
+    // is needed afterwards is taken out first.
+    const FieldInfo* listField = link.listField;
+    const QString parentName = link.parentName;
+    const QString listName = link.listName;
+    row.setRowField(link.parentField, parentName, parent);
+    EntityCollection* list = listField && listField->list ? listField->list(*parent) : nullptr;
     if (!list)
-        throw platform::Error(QStringLiteral("Unable to find ") + link.parentName + QLatin1Char('.') +
-                              link.listName);
+        throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + listName);
     list->addChild(row.shared());
 }
 
@@ -228,7 +279,7 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
     const Value v = row.field(key);
     if (!namesParent(v))
         return;
-    const ParentLink& link = parentLink(key);
+    const ParentLink link = parentLink(key); // a copy: the report of the field may change the table
     row.setRowField(link.parentName, nullptr);
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
@@ -240,6 +291,8 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
 void EntityCollection::addChild(const std::shared_ptr<EntityBase>& row) {
     const int position = m_sortField.isEmpty() ? count() : sortedPosition(sortValue(*row), -1);
     insertAt(position, row);
+    if (!hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE))
+        return;
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
     report(CollectionChangeEvent::Kind::Refresh, nullptr, -1);
 }

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,10 @@ public:
     void setDirectory(const TableDirectory* directory) {
         m_directory = directory;
         m_parentLinks.clear();
+        m_parentLinkOf.clear();
+        m_planSchema = nullptr; // plans point into the links
+        m_fieldPlans.clear();
+        m_planAt.clear();
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -102,15 +107,37 @@ signals:
 private:
     friend class EntityBase;
 
-    void linkToParent(EntityBase& row, const QString& key);
+    struct ParentLink;
+    // info is the declared field of that name in the row's class, when the caller knows it.
+    void linkToParent(EntityBase& row, const QString& key, const FieldInfo* info, ParentLink* link);
+    void linkToParent(EntityBase& row, const QString& key) {
+        linkToParent(row, key, row.schema().field(key), nullptr);
+    }
     void unlinkFromParent(EntityBase& row, const QString& key);
-    // What a foreign key of this table's rows leads to, worked out once per key name.
+    // What a foreign key of this table's rows leads to, worked out once per key name. The fields it
+    // sets on the child and the list it fills in the parent are looked up again only when a row of
+    // another class comes (a factory may make one).
     struct ParentLink {
         QString parentName; // the key without "ID"
         QString listName;   // this table's name with "List"
         EntityCollection* table = nullptr;
+        const TableSchema* childSchema = nullptr;
+        const FieldInfo* parentField = nullptr; // parentName in childSchema
+        const TableSchema* parentSchema = nullptr;
+        const FieldInfo* listField = nullptr; // listName in parentSchema
     };
-    const ParentLink& parentLink(const QString& key);
+    ParentLink& parentLink(const QString& key);
+    // What a field name of this table's records is, worked out once per name: every record of a
+    // key frame repeats the same few names.
+    struct FieldPlan {
+        const FieldInfo* info = nullptr; // the declared field of the row class, if any
+        bool foreignKey = false;
+        ParentLink* link = nullptr; // foreign keys: where they lead
+    };
+    // A server may send any names, so the plans are dropped rather than grown past this.
+    static constexpr qsizetype MaxFieldPlans = 256;
+    // The plan of the name at that position of a record.
+    FieldPlan fieldPlan(const TableSchema& schema, const QString& name, qsizetype position);
 
     // The list side of linking: places the row and reports it added, then refreshed.
     void addChild(const std::shared_ptr<EntityBase>& row);
@@ -128,16 +155,18 @@ private:
 
     void rowChanged(EntityBase& row, const QString& property, const QVariant& oldValue,
                     const QVariant& newValue);
-    // Whether rowChanged has anything to do: keep the order, tell a view or an observer.
-    bool followsRowChanges() const {
-        return !m_sortField.isEmpty() || m_watchersStale || m_dataWatched ||
-               hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE);
+    // Whether rowChanged has anything to do for a change of the property: keep the order, tell a
+    // view or an observer.
+    bool followsRowChanges(const char* property) const {
+        return (!m_sortField.isEmpty() && m_sortField == QLatin1StringView(property)) || m_watchersStale ||
+               m_dataWatched || hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE);
     }
     void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
     void updateWatchers();
-    bool modelWatched();
+    // Whether a change that moves the rows from firstMoved on must go through the model's signals.
+    bool modelWatched(int firstMoved);
     int roleOf(const QString& property) const;
     void releaseRows();
     void rememberMade(const std::shared_ptr<EntityBase>& row);
@@ -160,9 +189,14 @@ private:
     QHash<int, quint64> m_arrivalOfID;
     quint64 m_nextArrival = 0;
     std::size_t m_madeCompactAt = 1024;
-    QHash<QString, ParentLink> m_parentLinks;
-    bool m_rowsWatched = false;   // a view follows the rows
-    bool m_dataWatched = false;   // a view follows the fields
+    // One link per foreign key name (at most one per table), kept where plans can point at them.
+    std::deque<ParentLink> m_parentLinks;
+    QHash<QString, ParentLink*> m_parentLinkOf;
+    const TableSchema* m_planSchema = nullptr; // the row class m_fieldPlans were worked out for
+    QHash<QString, FieldPlan> m_fieldPlans;
+    std::vector<std::pair<QString, FieldPlan>> m_planAt; // by position in the last records
+    bool m_rowsWatched = false;                          // a view follows the rows
+    bool m_dataWatched = false;                          // a view follows the fields
     bool m_watchersStale = false; // connections changed since the two flags were worked out
     mutable QHash<int, QByteArray> m_roles;
     mutable QHash<QString, int> m_roleOfField;

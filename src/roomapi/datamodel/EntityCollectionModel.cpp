@@ -34,15 +34,19 @@ void EntityCollection::updateWatchers() {
         connected(&QAbstractItemModel::modelAboutToBeReset) || connected(&QAbstractItemModel::modelReset);
 }
 
-bool EntityCollection::modelWatched() {
+bool EntityCollection::modelWatched(int firstMoved) {
     updateWatchers();
     // Most child lists are never shown, and the model's own bookkeeping of a change costs more than
-    // the change: it is skipped while no view is connected and no index into the list is kept.
-    return m_rowsWatched || !persistentIndexList().isEmpty();
+    // the change: it is skipped while no view is connected and no index into the list is kept at or
+    // after the first row that moves (an index before it stays right). Asking Qt for the kept
+    // indexes makes a list, so appends, which move no row, do not ask.
+    if (m_rowsWatched)
+        return true;
+    return firstMoved < count() && !persistentIndexList().isEmpty();
 }
 
 void EntityCollection::insertAt(int position, std::shared_ptr<EntityBase> row) {
-    const bool watched = modelWatched();
+    const bool watched = modelWatched(position);
     if (watched)
         beginInsertRows(QModelIndex(), position, position);
     row->addHolder(this);
@@ -59,7 +63,7 @@ void EntityCollection::insertAt(int position, std::shared_ptr<EntityBase> row) {
 }
 
 std::shared_ptr<EntityBase> EntityCollection::takeAt(int position) {
-    const bool watched = modelWatched();
+    const bool watched = modelWatched(position);
     if (watched)
         beginRemoveRows(QModelIndex(), position, position);
     std::shared_ptr<EntityBase> row = std::move(m_rows[std::size_t(position)]);
@@ -79,7 +83,7 @@ std::shared_ptr<EntityBase> EntityCollection::takeAt(int position) {
 }
 
 void EntityCollection::moveRow(int from, int to) {
-    const bool watched = modelWatched();
+    const bool watched = modelWatched(std::min(from, to));
     if (watched)
         beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
     if (to > from)

@@ -73,7 +73,13 @@ void RoomState::RunOnTablesBackwards(const std::function<void(EntityCollection&)
 }
 
 EntityCollection* RoomState::GetCollection(const QString& tableName) const {
+    if (m_lastSchema && tableName == m_lastTableName)
+        return m_tables[std::size_t(m_lastSchema->index())].get();
     const TableSchema* schema = tableSchema(tableName);
+    if (schema) {
+        m_lastTableName = tableName;
+        m_lastSchema = schema;
+    }
     return schema ? m_tables[std::size_t(schema->index())].get() : nullptr;
 }
 

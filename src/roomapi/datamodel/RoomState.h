@@ -105,6 +105,9 @@ private:
     std::shared_ptr<Room> m_defaultRoom;
     std::shared_ptr<ChatChannel> m_defaultChatChannel;
     std::array<std::shared_ptr<Group>, 4> m_groups;
+    // The table of the last event's name: a key frame sends each table's rows together.
+    mutable QString m_lastTableName;
+    mutable const TableSchema* m_lastSchema = nullptr;
 };
 
 } // namespace roomapi

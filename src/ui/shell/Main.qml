@@ -1,25 +1,58 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halvex.Foundation
 import Halvex.Kit
+import Halvex.Lobby
+import Halvex.Shell
+import Halvex.Site
 import Halvex.Theme
 
-// The application window. For now it shows a placeholder first screen; the site list takes its place.
+// The application window: the action bar and the screen navigator. The shell says which screens
+// come and go; each screen asks the shell for its moves.
 ApplicationWindow {
     id: window
 
+    readonly property alias navigator: navigator
+    // The screen on top, untyped: every screen has a title and a goBack().
+    readonly property var current: navigator.currentItem
+
     title: "Halvex"
-    width: Theme.windowWidth
-    height: Theme.windowHeight
     visible: true
     color: Theme.windowColor
 
+    function componentFor(screen) {
+        switch (screen) {
+        case "SitesView": return sitesView
+        case "SmallHeroView": return smallHeroView
+        case "LargeHeroView": return largeHeroView
+        default: return roomScreen
+        }
+    }
+
     header: ToolBar {
-        implicitHeight: Theme.headerHeight
+        objectName: "actionBar"
+        implicitHeight: Shell.actionBarHeight > 0 ? Shell.actionBarHeight : Theme.headerHeight
         background: Rectangle { color: Theme.headerColor }
+        ToolButton {
+            id: backButton
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: navigator.currentItem !== null && navigator.currentItem.objectName !== "sitesView"
+            text: navigator.currentItem && navigator.currentItem.objectName === "roomScreen" ? "Leave" : "Back"
+            Accessible.name: text
+            contentItem: Text {
+                text: backButton.text
+                textFormat: Text.PlainText
+                color: Theme.headerTextColor
+                font.pixelSize: Theme.bodyFontSize
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Item {}
+            onClicked: if (window.current) window.current.goBack()
+        }
         Label {
             anchors.centerIn: parent
-            text: "Halvex"
+            text: window.current && window.current.title ? window.current.title : "Halvex"
             textFormat: Text.PlainText
             color: Theme.headerTextColor
             font.pixelSize: Theme.headerFontSize
@@ -28,32 +61,74 @@ ApplicationWindow {
         }
     }
 
-    Column {
-        objectName: "placeholderScreen"
-        anchors.centerIn: parent
-        spacing: Theme.screenSpacing
+    StackView {
+        id: navigator
+        objectName: "navigator"
+        anchors.fill: parent
+        // Screens change at once: no transition runs a timer of its own.
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        replaceEnter: null
+        replaceExit: null
+    }
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Live discussion rooms"
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.bodyFontSize
-            color: Theme.bodyTextColor
-            Accessible.name: text
+    function pushScreen(screen, data) {
+        const properties = {}
+        if (screen === "SmallRoomView" || screen === "LargeRoomView") {
+            properties.screenName = String(data)
+            properties.roomName = Shell.currentRoom()
+            properties.form = screen
         }
-        Button {
-            objectName: "showAlertButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Show an alert"
-            Accessible.name: text
-            onClicked: Alert.show("activeSitesEmptyResult", "defaultTitle", Alert.OK | Alert.CANCEL)
+        navigator.push(window.componentFor(screen), properties)
+    }
+
+    Connections {
+        target: Shell
+        function onPushScreen(screen, data) { window.pushScreen(screen, data) }
+        function onPopScreens(count) {
+            // StackView keeps its last item on pop(): the history's first screen goes by clear().
+            if (count >= navigator.depth) {
+                navigator.clear(StackView.Immediate)
+                return
+            }
+            for (let i = 0; i < count; ++i)
+                navigator.pop(StackView.Immediate)
         }
-        Button {
-            objectName: "showMessageButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Show a message"
-            Accessible.name: text
-            onClicked: ViewUtils.displayMessage("Halvex", "Rooms, speakers and chat come next.")
+    }
+
+    Component {
+        id: sitesView
+        SitesView { onOpenSitePage: Shell.openSitePage() }
+    }
+    Component {
+        id: smallHeroView
+        SmallHeroView {
+            onEnterRoom: name => Shell.enterRoom(name)
+            onBack: Shell.popToFirst()
         }
+    }
+    Component {
+        id: largeHeroView
+        LargeHeroView {
+            onEnterRoom: name => Shell.enterRoom(name)
+            onBack: Shell.back()
+        }
+    }
+    Component {
+        id: roomScreen
+        RoomScreen { onBack: Shell.leaveRoom() }
+    }
+
+    Component.onCompleted: {
+        // Sized once: the theme's one change signal must not resize a window the user sized.
+        width = Theme.windowWidth
+        height = Theme.windowHeight
+        // A launch link may have opened its room before the window was made.
+        const screens = Shell.screens
+        for (let i = 0; i < screens.length; ++i)
+            window.pushScreen(screens[i], Shell.dataAt(i))
+        Shell.stageReady(window)
     }
 }

@@ -83,6 +83,11 @@ private:
         });
     }
     void handle(const Message& m) {
+        if (isData(m)) {
+            const DataMessage d = decodeData(m);
+            m_server.m_dataMessages.push_back({d.handler, d.args, m.type == quint8(MessageType::DataAmf3)});
+            return;
+        }
         if (!isCommand(m))
             return;
         const Command c = decodeCommand(m);

@@ -56,6 +56,8 @@ public:
     // The calls of every accepted link, in order.
     const std::vector<Call>& calls() const { return m_calls; }
     QList<Call> callsNamed(const QString& name) const;
+    // The data messages the client sent on its streams ("onVideoInfo", ...), in order.
+    const std::vector<Call>& dataMessages() const { return m_dataMessages; }
 
     // On the current link: a server call (no answer wanted unless `onAnswer` is given), a status
     // report on the connection, the server closing the link.
@@ -71,6 +73,7 @@ private:
     Link* m_current = nullptr;
     std::vector<Attempt> m_attempts;
     std::vector<Call> m_calls;
+    std::vector<Call> m_dataMessages;
     std::shared_ptr<bool> m_alive;
 };
 

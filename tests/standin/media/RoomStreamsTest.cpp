@@ -213,6 +213,10 @@ TEST(MediaStandinDemo, AnIndependentPlayerPlaysASimulatedSpeaker) {
     ava.askToSpeak();
     ASSERT_TRUE(waitFor([&] { return ava.isPublishing() && ava.framesSent() > 0; }));
 
+    // The stream an outside player is told to play is the one the speaker publishes.
+    ASSERT_NE(standin.room("lobby"), nullptr);
+    EXPECT_EQ(standin.room("lobby")->defaultStreamName(), ava.streamName());
+
     // ffmpeg connects with an AMF0 login of its own and plays the queue's live stream.
     const ToolRun run = runTool(QStringLiteral("ffmpeg"),
                                 {"-hide_banner", "-nostats", "-rtmp_app", "Production/lobby",

@@ -14,6 +14,7 @@ std::unique_ptr<RawClient> handshaken(quint16 port) {
     EXPECT_TRUE(waitFor([&] { return c->session.isEstablished(); }));
     return c;
 }
+
 } // namespace
 
 TEST_F(ServerTest, MisbehavingClientsAreDisconnectedAndTheServerGoesOn) {
@@ -98,18 +99,11 @@ TEST_F(ServerTest, StreamAndCallLimitsHold) {
 TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
     server.limits().softQueueBytes = 256 * 1024;
     server.limits().hardQueueBytes = 1 << 30;
-    auto pub = client();
-    const quint32 ps = pub->createStream();
-    pub->command("publish", 0, {"flood"}, ps);
-    ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start"));
-    auto player = client();
-    const quint32 s = player->createStream();
-    player->command("play", 0, {"flood", -1}, s);
-    ASSERT_TRUE(player->waitStatus(s, "NetStream.Play.Start"));
-    ServerClient* playerSide = nullptr;
-    for (ServerClient* c : server.clients())
-        if (c->stream(s) && c->stream(s)->mode == ServerClient::Stream::Mode::PlayingLive)
-            playerSide = c;
+    LivePair live = startLive("flood");
+    auto& pub = live.pub;
+    auto& player = live.player;
+    const quint32 ps = live.ps;
+    ServerClient* playerSide = live.playerSide;
     ASSERT_TRUE(playerSide);
     // The player stops reading: its socket buffer fills, then the kernel's, then the server's queue.
     player->stopReading();
@@ -139,18 +133,11 @@ TEST_F(ServerTest, SlowPlayerLosesFramesThenTheConnection) {
 // would be decoded against a picture it never got.
 TEST_F(ServerTest, SlowPlayerResumesVideoAtTheNextKeyFrame) {
     server.limits().softQueueBytes = 256 * 1024;
-    auto pub = client();
-    const quint32 ps = pub->createStream();
-    pub->command("publish", 0, {"slow"}, ps);
-    ASSERT_TRUE(pub->waitStatus(ps, "NetStream.Publish.Start"));
-    auto player = client();
-    const quint32 s = player->createStream();
-    player->command("play", 0, {"slow", -1}, s);
-    ASSERT_TRUE(player->waitStatus(s, "NetStream.Play.Start"));
-    ServerClient* playerSide = nullptr;
-    for (ServerClient* c : server.clients())
-        if (c->stream(s) && c->stream(s)->mode == ServerClient::Stream::Mode::PlayingLive)
-            playerSide = c;
+    LivePair live = startLive("slow");
+    auto& pub = live.pub;
+    auto& player = live.player;
+    const quint32 ps = live.ps;
+    ServerClient* playerSide = live.playerSide;
     ASSERT_TRUE(playerSide);
 
     // Sorenson frames: 0x12 a key frame, 0x22 an inter frame; the timestamp names each one.

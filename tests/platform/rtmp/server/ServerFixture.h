@@ -67,6 +67,27 @@ protected:
         EXPECT_TRUE(r && r->name == "_result");
         return c;
     }
+    // A publisher of `name` and a live player of it, with the server's side of the player.
+    struct LivePair {
+        std::unique_ptr<RawClient> pub, player;
+        quint32 ps = 0, s = 0;
+        ServerClient* playerSide = nullptr;
+    };
+    LivePair startLive(const char* name) {
+        LivePair p;
+        p.pub = client();
+        p.ps = p.pub->createStream();
+        p.pub->command("publish", 0, {name}, p.ps);
+        EXPECT_TRUE(p.pub->waitStatus(p.ps, "NetStream.Publish.Start"));
+        p.player = client();
+        p.s = p.player->createStream();
+        p.player->command("play", 0, {name, -1}, p.s);
+        EXPECT_TRUE(p.player->waitStatus(p.s, "NetStream.Play.Start"));
+        for (ServerClient* c : server.clients())
+            if (c->stream(p.s) && c->stream(p.s)->mode == ServerClient::Stream::Mode::PlayingLive)
+                p.playerSide = c;
+        return p;
+    }
 
     QTemporaryDir folder;
     TestApp app;

@@ -1,0 +1,147 @@
+// The room screens' models on a large room: a key frame of 10,000 chat lines and 5,000 members
+// applied with the chat and the three member lists following it, against the same key frame applied
+// to a bare room database, in the same run. The ratio is the models' share of getting the room on
+// screen (drawing the first frame is not included).
+#include "roomapi/datamodel/Entities.h"
+#include "roomapi/datamodel/PlayedStream.h"
+#include "ui/room/ChatOutputList.h"
+#include "ui/room/MemberList.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace roomapi;
+using platform::amf::Value;
+
+namespace {
+
+class BenchStream : public PlayedStream {
+public:
+    void receiveAudio(bool) override {}
+    void receiveVideo(bool) override {}
+};
+
+// The owner of the room database, reachable as the chain's "API" link.
+class BenchApi : public RoomOwner {
+    Q_OBJECT
+    Q_PROPERTY(roomapi::RoomState* Room READ Room CONSTANT)
+public:
+    BenchApi() : m_room(std::make_unique<RoomState>(this)) {}
+    int RoomMemberID() const override { return 1; }
+    std::shared_ptr<PlayedStream> CreateSpeakersQueueNetStream(SpeakersQueue&) override {
+        return std::make_shared<BenchStream>();
+    }
+    void DestroySpeakersQueueNetStream(SpeakersQueue&, std::shared_ptr<PlayedStream>) override {}
+    RoomState* Room() const { return m_room.get(); }
+
+private:
+    std::unique_ptr<RoomState> m_room;
+};
+
+class BenchSession : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* API READ API CONSTANT)
+public:
+    QObject* API() { return &api; }
+    BenchApi api;
+};
+
+class BenchController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* session READ session CONSTANT)
+    Q_PROPERTY(bool isInitialized READ isInitialized CONSTANT)
+public:
+    QObject* session() { return &s; }
+    bool isInitialized() const { return true; }
+    BenchSession s;
+};
+
+constexpr int kMembers = 5000;
+constexpr int kChatLines = 10000;
+
+struct Row {
+    QString table;
+    Value id;
+    Value value;
+};
+
+std::vector<Row> keyFrame() {
+    std::vector<Row> rows;
+    auto add = [&](const char* table, int id, std::initializer_list<Value::Member> fields) {
+        QList<Value::Member> all(fields);
+        all.prepend({"ID", id});
+        rows.push_back({QString::fromLatin1(table), QString::number(id), Value::object(all)});
+    };
+    add("Room", 1, {{"HandPollEnabled", true}});
+    for (int g = 1; g <= 4; ++g)
+        add("Group", g, {{"RoomID", 1}});
+    add("ChatChannel", 1, {{"Name", "Main"}, {"RoomID", 1}, {"TextChatEnabled", true}});
+    for (int m = 1; m <= kMembers; ++m) {
+        add("RoomMember", m,
+            {{"Name", QStringLiteral("Member %1").arg(m)}, {"RoomPosition", m}, {"RoomID", 1}});
+        add("Group_RoomMember", m,
+            {{"GroupID", QString::number(m <= 5    ? 1
+                                         : m <= 20 ? 2
+                                                   : 3)},
+             {"RoomMemberID", m}});
+    }
+    for (int i = 1; i <= kChatLines; ++i)
+        add("TextMessage", i,
+            {{"Name", QStringLiteral("Member %1").arg(i % kMembers + 1)},
+             {"Message", QStringLiteral("line %1 & <more>").arg(i)},
+             {"ChatChannelID", 1},
+             {"RoomMemberID", i % kMembers + 1}});
+    return rows;
+}
+
+void apply(RoomState& room, const std::vector<Row>& rows) {
+    for (const QString& table : RoomState::TopDownTableList())
+        room.UpdateState(0, table, Value::null(), Value::null(), Value::null());
+    for (const Row& r : rows)
+        room.UpdateState(0, r.table, r.id, Value::null(), r.value);
+    room.setKeyFrameLoaded(true);
+}
+
+void BM_KeyFrameBare(benchmark::State& state) {
+    const auto rows = keyFrame();
+    for (auto _ : state) {
+        BenchController controller;
+        apply(*controller.s.api.Room(), rows);
+        benchmark::DoNotOptimize(
+            controller.s.api.Room()->GetCollection(QStringLiteral("TextMessage"))->count());
+    }
+}
+BENCHMARK(BM_KeyFrameBare)->Unit(benchmark::kMillisecond);
+
+void BM_KeyFrameWithRoomModels(benchmark::State& state) {
+    const auto rows = keyFrame();
+    for (auto _ : state) {
+        BenchController controller;
+        ui::room::ChatOutputList chat;
+        chat.setController(&controller);
+        ui::room::MemberList lists[3];
+        const ui::room::MemberList::Group groups[] = {ui::room::MemberList::Group::Administrators,
+                                                      ui::room::MemberList::Group::Moderators,
+                                                      ui::room::MemberList::Group::Participants};
+        for (int i = 0; i < 3; ++i) {
+            lists[i].setGroup(groups[i]);
+            lists[i].setController(&controller);
+        }
+        apply(*controller.s.api.Room(), rows);
+        if (chat.rowCount() != kChatLines || lists[2].rowCount() != kMembers - 20)
+            state.SkipWithError("the models did not follow the key frame");
+    }
+}
+BENCHMARK(BM_KeyFrameWithRoomModels)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#include "RoomViewsBench.moc"

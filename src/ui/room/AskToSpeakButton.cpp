@@ -1,0 +1,113 @@
+#include "ui/room/AskToSpeakButton.h"
+
+#include "platform/core/Logging.h"
+#include "platform/resources/ResourceManager.h"
+#include "roomapi/api/HalvexAPI.h"
+#include "roomapi/api/OutgoingAPI.h"
+#include "roomapi/datamodel/Entities.h"
+
+namespace ui::room {
+
+namespace {
+QString roomText(const char* key) {
+    return platform::ResourceManager::instance().text(QStringLiteral("Room"), QString::fromLatin1(key));
+}
+} // namespace
+
+AskToSpeakButton::AskToSpeakButton(QObject* parent) : QObject(parent) {}
+
+void AskToSpeakButton::setController(QObject* controller) {
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    emit controllerChanged();
+    m_start.arm(controller, [this] { componentStart(); });
+}
+
+void AskToSpeakButton::componentStart() {
+    setText(roomText("askToSpeakAskLabel"));
+    rebind();
+}
+
+void AskToSpeakButton::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit textChanged();
+}
+
+void AskToSpeakButton::rebind() {
+    m_bindings.clear();
+    if (!m_controller)
+        return;
+    QObject* session = m_controller->property("session").value<QObject*>();
+    if (!session)
+        return;
+    const auto enabledRule = [this](const QVariant&) { applyEnabled(); };
+    const auto labelRule = [this](const QVariant&) { onIChangedInSpeakersQueue(); };
+    using platform::ChainWatcher;
+    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.DefaultSpeakersQueue.Enabled"),
+                                            enabledRule));
+    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.Muted"), enabledRule));
+    m_inLiveSupport = false;
+    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.InLiveSupportChat"),
+                                            [this](const QVariant& v) { onLiveSupport(v); }));
+    m_bindings.add(ChainWatcher::bindSetter(
+        session, QStringLiteral("API.Room.DefaultSpeakersQueue.AmISpeaking"), labelRule));
+    m_bindings.add(ChainWatcher::bindSetter(
+        session, QStringLiteral("API.Room.DefaultSpeakersQueue.InSpeakersQueue"), labelRule));
+}
+
+void AskToSpeakButton::applyEnabled() {
+    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomMember* me = room ? room->Me() : nullptr;
+    const roomapi::SpeakersQueue* queue = room ? room->DefaultSpeakersQueue() : nullptr;
+    const bool on = me && !me->Muted() && !me->InLiveSupportChat() && queue && queue->Enabled();
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    emit enabledChanged();
+}
+
+void AskToSpeakButton::onLiveSupport(const QVariant& value) {
+    const bool inLiveSupport = value.toBool();
+    const bool entered = inLiveSupport && !m_inLiveSupport;
+    m_inLiveSupport = inLiveSupport;
+    roomapi::HalvexAPI* api = currentAPI(m_controller);
+    const roomapi::SpeakersQueue* queue = api ? api->Room()->DefaultSpeakersQueue() : nullptr;
+    // A member taken into a live-support chat leaves the queue.
+    if (entered && queue && queue->InSpeakersQueue() && api->Connected())
+        api->OutAPI()->ExitSpeakersQueue(api->RoomMemberID(), queue->ID());
+    applyEnabled();
+}
+
+void AskToSpeakButton::onIChangedInSpeakersQueue() {
+    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::SpeakersQueue* queue = room ? room->DefaultSpeakersQueue() : nullptr;
+    if (!queue)
+        return;
+    if (queue->AmISpeaking())
+        setText(roomText("askToSpeakStopLabel"));
+    else if (queue->InSpeakersQueue())
+        setText(roomText("askToSpeakLeaveLabel"));
+    else
+        setText(roomText("askToSpeakAskLabel"));
+}
+
+void AskToSpeakButton::onClick() {
+    roomapi::HalvexAPI* api = currentAPI(m_controller);
+    const roomapi::SpeakersQueue* queue = api ? api->Room()->DefaultSpeakersQueue() : nullptr;
+    if (!queue)
+        return;
+    // The room API raises on calls while not connected; a click then is simply lost.
+    if (!api->Connected()) {
+        qCDebug(lcRoom) << "AskToSpeakButton: click while not connected ignored";
+        return;
+    }
+    if (queue->InSpeakersQueue())
+        api->OutAPI()->ExitSpeakersQueue(api->RoomMemberID(), queue->ID());
+    else
+        api->OutAPI()->EnterSpeakersQueue(api->RoomMemberID(), queue->ID());
+}
+
+} // namespace ui::room

@@ -1,0 +1,40 @@
+import QtQuick
+import Halvex.Theme
+import Halvex.Room
+
+// The chat entry: one line, sent on enter.
+Rectangle {
+    id: root
+
+    property alias controller: group.controller
+
+    implicitHeight: Theme.headerHeight - Theme.screenSpacing
+    color: Theme.windowColor
+    border.color: Theme.dimColor
+    border.width: Theme.hairline
+    enabled: group.enabled
+    opacity: enabled ? 1 : 0.5
+
+    ChatSendGroup {
+        id: group
+    }
+
+    TextInput {
+        id: input
+        objectName: "chatInput"
+        anchors.fill: parent
+        anchors.margins: Theme.screenSpacing / 2
+        verticalAlignment: TextInput.AlignVCenter
+        color: Theme.bodyTextColor
+        font.pixelSize: Theme.bodyFontSize
+        clip: true
+        text: group.text
+        onTextEdited: group.text = text
+        onAccepted: {
+            group.send();
+            input.focus = false;
+        }
+        Accessible.role: Accessible.EditableText
+        Accessible.name: qsTr("Chat message")
+    }
+}

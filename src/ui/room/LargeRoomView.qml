@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Halvex.Kit
+import Halvex.Theme
+import Halvex.Room
+
+// The room on tablets and desktops: the speaker area over the chat and the next speakers.
+Rectangle {
+    id: root
+
+    property QtObject controller
+    // The names waiting after the speaker (the app binds the speaker controller's list).
+    property var nextSpeakers: []
+    // The navigator pops the screen when this comes.
+    signal backRequested
+
+    // The navigator's activation (with the screen name) and deactivation.
+    function activate(screenName: string) {
+        flow.activate(screenName);
+    }
+    function deactivate() {
+        flow.deactivate();
+    }
+
+    enabled: flow.enabled
+
+    color: Theme.windowColor
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Room")
+
+    RoomScreenFlow {
+        id: flow
+        controller: root.controller
+        phone: false
+        stage: speakerPanel.stage
+        askToSpeak: actionBar.askToSpeak
+        raiseHand: actionBar.raiseHand
+        onPopRequested: root.backRequested()
+    }
+
+    Column {
+        anchors.fill: parent
+
+        RoomActionBar {
+            id: actionBar
+            width: parent.width
+            controller: root.controller
+            onBackClicked: flow.back()
+        }
+        SpeakerVideoBox {
+            id: speakerPanel
+            objectName: "speakerPanel"
+            width: parent.width
+            height: (root.height - actionBar.height) / 2
+            controller: root.controller
+            nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
+        }
+        Row {
+            width: parent.width
+            height: root.height - actionBar.height - speakerPanel.height
+
+            Item {
+                width: parent.width * 2 / 3
+                height: parent.height
+                TitlePanel {
+                    objectName: "chatPanel"
+                    title: qsTr("Chat")
+                    Column {
+                        anchors.fill: parent
+                        anchors.margins: Theme.screenSpacing / 2
+                        spacing: Theme.screenSpacing / 2
+                        ChatOutputView {
+                            objectName: "chatOutput"
+                            width: parent.width
+                            height: parent.height - chatSend.height - parent.spacing
+                            controller: root.controller
+                        }
+                        ChatSendView {
+                            id: chatSend
+                            width: parent.width
+                            controller: root.controller
+                        }
+                    }
+                }
+            }
+            Item {
+                width: parent.width / 3
+                height: parent.height
+                TitlePanel {
+                    objectName: "nextSpeakerPanel"
+                    title: qsTr("Next Speakers")
+                    ListView {
+                        anchors.fill: parent
+                        anchors.margins: Theme.screenSpacing / 2
+                        model: root.nextSpeakers
+                        Accessible.role: Accessible.List
+                        Accessible.name: qsTr("Next speakers")
+                        delegate: Text {
+                            required property string modelData
+                            text: modelData
+                            textFormat: Text.PlainText
+                            color: Theme.bodyTextColor
+                            font.pixelSize: Theme.bodyFontSize
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

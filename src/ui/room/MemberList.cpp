@@ -1,0 +1,242 @@
+#include "ui/room/MemberList.h"
+
+#include "platform/core/PropertyChangeEvent.h"
+#include "platform/resources/ResourceManager.h"
+#include "roomapi/datamodel/Entities.h"
+
+#include <algorithm>
+
+namespace ui::room {
+
+using platform::PropertyChangeEvent;
+using roomapi::CollectionChangeEvent;
+
+namespace {
+
+QString roomText(const char* key) {
+    return platform::ResourceManager::instance().text(QStringLiteral("Room"), QString::fromLatin1(key));
+}
+
+// The viewer (the member's own room's Me) is an administrator or a moderator.
+bool viewerPrivileged(const roomapi::RoomMember& member) {
+    QObject* owner = member.HXAPI();
+    auto* room =
+        owner ? qobject_cast<roomapi::RoomState*>(owner->property("Room").value<QObject*>()) : nullptr;
+    const roomapi::RoomMember* me = room ? room->Me() : nullptr;
+    return me && (me->Type() == QLatin1String("Administrator") || me->Type() == QLatin1String("Moderator"));
+}
+
+bool shownField(const QString& field, bool administratorRow) {
+    static const QStringList admin{QStringLiteral("IsSpeaking"), QStringLiteral("RoomStatus"),
+                                   QStringLiteral("HandRaised")};
+    static const QStringList participant{QStringLiteral("Muted"), QStringLiteral("IsSpeaking"),
+                                         QStringLiteral("RoomStatus"), QStringLiteral("NeedsLiveSupport"),
+                                         QStringLiteral("HandRaised")};
+    return (administratorRow ? admin : participant).contains(field);
+}
+
+} // namespace
+
+struct MemberList::Row {
+    const roomapi::EntityBase* groupMember = nullptr; // identity only
+    QPointer<roomapi::RoomMember> member;
+    QString text;
+};
+
+MemberList::MemberList(QObject* parent) : QAbstractListModel(parent) {}
+
+MemberList::~MemberList() {
+    unfollow();
+    for (auto& row : m_rows)
+        if (row->member)
+            row->member->removeListenersOf(row.get());
+}
+
+void MemberList::setController(QObject* controller) {
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    emit controllerChanged();
+    m_start.arm(controller, [this] { componentStart(); });
+}
+
+void MemberList::setGroup(Group group) {
+    if (group == m_group)
+        return;
+    m_group = group;
+    emit groupChanged();
+}
+
+QString MemberList::rowText(const roomapi::RoomMember& member, bool administratorRow) {
+    QString text = member.Name();
+    const auto part = [&text](const QString& s) { text += QStringLiteral(" | ") + s; };
+    if (member.IsSpeaking())
+        part(roomText("roomStatusSpeaking"));
+    const bool away = member.RoomStatus() == QLatin1String("Away");
+    const bool vacant = member.RoomStatus() == QLatin1String("Vacant");
+    if ((away || vacant) && viewerPrivileged(member))
+        part(roomText(away ? "roomStatusAway" : "roomStatusVacant"));
+    if (!administratorRow && member.NeedsLiveSupport())
+        part(roomText("roomStatusNeedsHelp"));
+    if (!administratorRow && member.Muted())
+        part(QStringLiteral("Muted"));
+    if (member.HandRaised())
+        part(QStringLiteral("Hand Raised"));
+    return text;
+}
+
+void MemberList::componentStart() {
+    static const char* groups[] = {"AdministratorGroup", "ModeratorGroup", "ParticipantGroup"};
+    const QString chain =
+        QStringLiteral("session.API.Room.%1.Group_RoomMemberList").arg(QLatin1String(groups[int(m_group)]));
+    m_listWatch =
+        platform::ChainWatcher::bindSetter(m_controller, chain, [this](const QVariant& v) { onList(v); });
+}
+
+void MemberList::onList(const QVariant& value) {
+    auto* list = qobject_cast<roomapi::EntityCollection*>(value.value<QObject*>());
+    // A missing group leaves the rows shown.
+    if (!list || list == m_followed)
+        return;
+    follow(list);
+    beginResetModel();
+    for (auto& row : m_rows)
+        if (row->member)
+            row->member->removeListenersOf(row.get());
+    m_rows.clear();
+    m_rows.reserve(std::size_t(list->count()));
+    for (const auto& entity : list->rows())
+        m_rows.push_back(makeRow(entity.get()));
+    endResetModel();
+    emit countChanged();
+}
+
+void MemberList::follow(roomapi::EntityCollection* list) {
+    unfollow();
+    m_followed = list;
+    list->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "members"},
+                           [this](platform::Event& e) { onListChange(e); });
+}
+
+void MemberList::unfollow() {
+    if (m_followed)
+        m_followed->removeEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "members"});
+    m_followed = nullptr;
+}
+
+std::unique_ptr<MemberList::Row> MemberList::makeRow(roomapi::EntityBase* groupMember) {
+    auto row = std::make_unique<Row>();
+    row->groupMember = groupMember;
+    auto* gm = qobject_cast<roomapi::Group_RoomMember*>(groupMember);
+    if (gm && gm->RoomMember()) {
+        row->member = gm->RoomMember();
+        row->text = rowText(*gm->RoomMember(), administratorRows());
+        Row* raw = row.get();
+        // One listener per row, keyed by the row, so a row never holds more than its own member's.
+        gm->RoomMember()->addEventListener(PropertyChangeEvent::PROPERTY_CHANGE, {raw, "member"},
+                                           [this, raw](platform::Event& e) { onMemberChange(raw, e); });
+    }
+    return row;
+}
+
+void MemberList::onMemberChange(Row* row, platform::Event& e) {
+    const auto& change = static_cast<PropertyChangeEvent&>(e);
+    if (!row->member || !shownField(change.property, administratorRows()))
+        return;
+    const QString text = rowText(*row->member, administratorRows());
+    if (text == row->text)
+        return;
+    row->text = text;
+    const auto it =
+        std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+    if (it == m_rows.end())
+        return;
+    const QModelIndex at = index(int(it - m_rows.begin()));
+    emit dataChanged(at, at, {TextRole, Qt::DisplayRole});
+}
+
+void MemberList::onListChange(platform::Event& e) {
+    auto& change = static_cast<CollectionChangeEvent&>(e);
+    switch (change.kind) {
+    case CollectionChangeEvent::Kind::Add: {
+        if (change.items.empty())
+            return;
+        const int at = std::clamp(change.location, 0, int(m_rows.size()));
+        beginInsertRows({}, at, at + int(change.items.size()) - 1);
+        int i = at;
+        for (roomapi::EntityBase* entity : change.items)
+            m_rows.insert(m_rows.begin() + i++, makeRow(entity));
+        endInsertRows();
+        emit countChanged();
+        return;
+    }
+    case CollectionChangeEvent::Kind::Remove: {
+        bool removed = false;
+        for (roomapi::EntityBase* entity : change.items) {
+            const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                         [entity](const auto& r) { return r->groupMember == entity; });
+            if (it == m_rows.end())
+                continue;
+            const int i = int(it - m_rows.begin());
+            beginRemoveRows({}, i, i);
+            if ((*it)->member)
+                (*it)->member->removeListenersOf(it->get());
+            m_rows.erase(it);
+            endRemoveRows();
+            removed = true;
+        }
+        if (removed)
+            emit countChanged();
+        return;
+    }
+    case CollectionChangeEvent::Kind::Update: {
+        // A row that is moved to another member (its RoomMemberID changed) binds to the new one.
+        if (change.items.empty() || change.property != QLatin1String("RoomMember"))
+            return;
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const auto& r) { return r->groupMember == change.items.front(); });
+        if (it == m_rows.end())
+            return;
+        if ((*it)->member)
+            (*it)->member->removeListenersOf(it->get());
+        *it = makeRow(change.items.front());
+        const QModelIndex at = index(int(it - m_rows.begin()));
+        emit dataChanged(at, at);
+        return;
+    }
+    case CollectionChangeEvent::Kind::Move:
+    case CollectionChangeEvent::Kind::Refresh:
+        return;
+    }
+}
+
+roomapi::RoomMember* MemberList::memberAt(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)]->member.data() : nullptr;
+}
+
+int MemberList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MemberList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const Row& row = *m_rows[std::size_t(index.row())];
+    switch (role) {
+    case TextRole:
+    case Qt::DisplayRole:
+        return row.text;
+    case NameRole:
+        return row.member ? row.member->Name() : QString();
+    case MemberRole:
+        return QVariant::fromValue(static_cast<QObject*>(row.member.data()));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MemberList::roleNames() const {
+    return {{TextRole, "text"}, {NameRole, "name"}, {MemberRole, "member"}};
+}
+
+} // namespace ui::room

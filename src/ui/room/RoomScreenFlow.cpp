@@ -1,0 +1,111 @@
+#include "ui/room/RoomScreenFlow.h"
+
+#include "app/IMainController.h"
+#include "app/UserPrefs.h"
+#include "platform/core/Deferred.h"
+#include "ui/room/AskToSpeakButton.h"
+#include "ui/room/RaiseHandButton.h"
+#include "ui/room/SpeakerStage.h"
+
+#include <QCoreApplication>
+
+namespace ui::room {
+
+RoomScreenFlow::RoomScreenFlow(QObject* parent) : QObject(parent) {
+    // Quitting the app while in the room leaves it properly, so no ghost member stays on the server.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!m_left && m_controller && m_controller->property("session").value<QObject*>())
+                leave();
+        });
+}
+
+RoomScreenFlow::~RoomScreenFlow() = default;
+
+void RoomScreenFlow::setController(QObject* controller) {
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    emit controllerChanged();
+}
+
+void RoomScreenFlow::setPhone(bool phone) {
+    if (phone == m_phone)
+        return;
+    m_phone = phone;
+    emit phoneChanged();
+}
+
+void RoomScreenFlow::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit enabledChanged();
+}
+
+bool RoomScreenFlow::isStandalone() const {
+    return m_controller && m_controller->property("isStandalone").toBool();
+}
+
+void RoomScreenFlow::activate(const QString& screenName) {
+    if (!m_controller)
+        return;
+    // A covered screen that is shown again is usable again (it does not stay behind the cover).
+    if (!m_left)
+        setEnabled(true);
+    if (m_controller->property("isInitialized").toBool()) {
+        if (m_ask)
+            m_ask->rebind();
+        if (m_hand)
+            m_hand->rebind();
+        return;
+    }
+    m_left = false;
+    app::UserPrefs::setScreenName(screenName);
+    if (auto* main = dynamic_cast<app::IMainController*>(m_controller.data()))
+        main->initialize(screenName);
+    else
+        QMetaObject::invokeMethod(m_controller, "initialize", Q_ARG(QString, screenName));
+}
+
+void RoomScreenFlow::closeSession() {
+    if (auto* main = dynamic_cast<app::IMainController*>(m_controller.data()))
+        main->closeSession();
+    else if (m_controller)
+        QMetaObject::invokeMethod(m_controller, "closeSession");
+}
+
+// Steps 2 to 5 of the back sequence. The asset windows are not built yet, so there are none to close.
+void RoomScreenFlow::leave() {
+    if (m_left)
+        return;
+    m_left = true;
+    if (m_stage)
+        m_stage->exit();
+    closeSession();
+    emit popRequested();
+}
+
+void RoomScreenFlow::back() {
+    setEnabled(false);
+    if (m_phone)
+        leave();
+    else
+        platform::callLater(this, [this] { leave(); });
+}
+
+void RoomScreenFlow::deactivate() {
+    if (m_phone && isStandalone() && !m_left) {
+        back();
+        return;
+    }
+    setEnabled(false);
+    if (m_stage)
+        m_stage->exit();
+    if (m_hand)
+        m_hand->exit();
+    if (!m_phone && isStandalone() && !m_left)
+        platform::callLater(this, [this] { leave(); });
+}
+
+} // namespace ui::room

@@ -1,0 +1,161 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Halvex.Theme
+import Halvex.Room
+
+// The room on phones. Portrait: the speaker area on the upper half, then the tabs (chat, members);
+// landscape: the speaker area alone, without action bar.
+Rectangle {
+    id: root
+
+    property QtObject controller
+    property var nextSpeakers: []
+    property int tab: 0
+    // The navigator pops the screen when this comes.
+    signal backRequested
+
+    // The navigator's activation (with the screen name) and deactivation.
+    function activate(screenName: string) {
+        flow.activate(screenName);
+    }
+    function deactivate() {
+        flow.deactivate();
+    }
+
+    enabled: flow.enabled
+    // The chat tab clicked while shown: the chat scrolls to its newest line.
+    signal chatTabClicked
+
+    onChatTabClicked: chatOutput.scrollToBottom()
+
+    color: Theme.windowColor
+    state: width > height ? "landscape" : "portrait"
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Room")
+
+    states: [
+        State {
+            name: "portrait"
+        },
+        State {
+            name: "landscape"
+            PropertyChanges { actionBar.visible: false }
+            PropertyChanges { content.visible: false }
+            PropertyChanges { video.height: root.height }
+        }
+    ]
+
+    RoomScreenFlow {
+        id: flow
+        controller: root.controller
+        phone: true
+        stage: video.stage
+        askToSpeak: actionBar.askToSpeak
+        raiseHand: actionBar.raiseHand
+        onPopRequested: root.backRequested()
+    }
+
+    Column {
+        anchors.fill: parent
+
+        RoomActionBar {
+            id: actionBar
+            width: parent.width
+            controller: root.controller
+            onBackClicked: flow.back()
+        }
+        SpeakerVideoBox {
+            id: video
+            objectName: "video"
+            width: parent.width
+            height: root.height / 2
+            controller: root.controller
+            nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
+        }
+        Column {
+            id: content
+            width: parent.width
+            height: root.height - actionBar.height - video.height
+
+            Row {
+                id: tabs
+                width: parent.width
+                height: Theme.headerHeight - Theme.screenSpacing
+                Repeater {
+                    model: [qsTr("Chat"), qsTr("Members")]
+                    delegate: RoomButton {
+                        required property int index
+                        required property string modelData
+                        width: root.width / 2
+                        height: Theme.headerHeight - Theme.screenSpacing
+                        radius: 0
+                        text: modelData
+                        color: root.tab === index ? Theme.headerColor : Theme.dimColor
+                        onClicked: {
+                            if (index === 0 && root.tab === 0)
+                                root.chatTabClicked();
+                            root.tab = index;
+                        }
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: parent.height - tabs.height
+
+                Column {
+                    objectName: "chatContainer"
+                    anchors.fill: parent
+                    anchors.margins: Theme.screenSpacing / 2
+                    spacing: Theme.screenSpacing / 2
+                    visible: root.tab === 0
+                    ChatOutputView {
+                        id: chatOutput
+                        objectName: "chatOutput"
+                        width: parent.width
+                        height: parent.height - chatSend.height - parent.spacing
+                        controller: root.controller
+                    }
+                    ChatSendView {
+                        id: chatSend
+                        width: parent.width
+                        controller: root.controller
+                    }
+                }
+                Column {
+                    objectName: "participantsContainer"
+                    anchors.fill: parent
+                    anchors.margins: Theme.screenSpacing / 2
+                    visible: root.tab === 1
+                    Repeater {
+                        model: [
+                            { title: qsTr("Administrators"), group: MemberList.Administrators },
+                            { title: qsTr("Moderators"), group: MemberList.Moderators },
+                            { title: qsTr("Participants"), group: MemberList.Participants }
+                        ]
+                        delegate: Column {
+                            required property var modelData
+                            width: parent.width
+                            height: parent.height / 3
+                            Text {
+                                text: parent.modelData.title
+                                color: Theme.bodyTextColor
+                                font.pixelSize: Theme.bodyFontSize
+                                font.bold: true
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+                            MemberListView {
+                                width: parent.width
+                                height: parent.height - Theme.headerHeight / 2
+                                group: parent.modelData.group
+                                controller: root.controller
+                                Accessible.name: parent.modelData.title
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

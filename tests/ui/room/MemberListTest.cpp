@@ -1,0 +1,130 @@
+#include "RoomViewFixture.h"
+
+#include "platform/core/PropertyChangeEvent.h"
+#include "ui/room/MemberList.h"
+
+#include <QSignalSpy>
+
+using namespace roomviewtest;
+using roomtest::addRow;
+using roomtest::removeRow;
+using roomtest::updateRow;
+using ui::room::MemberList;
+
+namespace {
+
+// The rows' texts, joined with "/".
+QString texts(const MemberList& list) {
+    QStringList out;
+    for (int i = 0; i < list.rowCount(); ++i)
+        out.append(list.data(list.index(i), MemberList::TextRole).toString());
+    return out.join(QLatin1Char('/'));
+}
+
+class MemberListTest : public RoomViewTest {
+protected:
+    std::unique_ptr<MemberList> makeList(MemberList::Group group) {
+        auto list = std::make_unique<MemberList>();
+        list->setGroup(group);
+        list->setController(&controller);
+        return list;
+    }
+    void setMember(int id, const char* field, const Value& value) {
+        entry.feed(updateRow(QStringLiteral("RoomMember"), id, QString::fromLatin1(field), value));
+    }
+};
+
+} // namespace
+
+TEST_F(MemberListTest, EachListShowsItsGroup) {
+    enter();
+    EXPECT_EQ(texts(*makeList(MemberList::Group::Administrators)), "Dee");
+    EXPECT_EQ(texts(*makeList(MemberList::Group::Moderators)), "");
+    // Bob is the current speaker.
+    EXPECT_EQ(texts(*makeList(MemberList::Group::Participants)), "Ann/Bob | <roomStatusSpeaking>/Cid");
+}
+
+// The row text by row kind, the member's fields and whether the viewer (member 10) is privileged.
+TEST_F(MemberListTest, RowTextFollowsTheTable) {
+    struct Case {
+        const char* what;
+        bool administratorRow;
+        const char* viewerType;
+        bool speaking, handRaised, muted, needsHelp;
+        const char* status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", false, "Participant", false, false, false, false, "", "Cid"},
+        {"speaks, hand up, seen by a participant, away", false, "Participant", true, true, false, false,
+         "Away", "Cid | <roomStatusSpeaking> | Hand Raised"},
+        {"the same seen by a moderator", false, "Moderator", true, true, false, false, "Away",
+         "Cid | <roomStatusSpeaking> | <roomStatusAway> | Hand Raised"},
+        {"vacant, seen by an administrator", false, "Administrator", false, false, false, false, "Vacant",
+         "Cid | <roomStatusVacant>"},
+        {"muted, needs help", false, "Participant", false, false, true, true, "",
+         "Cid | <roomStatusNeedsHelp> | Muted"},
+        {"administrators' row leaves out help and muted", true, "Moderator", false, true, true, true, "Away",
+         "Cid | <roomStatusAway> | Hand Raised"},
+    };
+    enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMember(10, "Type", QString::fromLatin1(c.viewerType));
+        setMember(12, "HandRaised", c.handRaised);
+        setMember(12, "Muted", c.muted);
+        setMember(12, "NeedsLiveSupport", c.needsHelp);
+        setMember(12, "RoomStatus", QString::fromLatin1(c.status));
+        // Cid speaks when first in the queue.
+        entry.feed(
+            updateRow(QStringLiteral("Speaker"), 2, QStringLiteral("SpeakerPosition"), c.speaking ? 0 : 2));
+        auto* cid = entry.row<roomapi::RoomMember>(QStringLiteral("RoomMember"), 12);
+        ASSERT_EQ(cid->IsSpeaking(), c.speaking);
+        EXPECT_EQ(MemberList::rowText(*cid, c.administratorRow), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(MemberListTest, RowsChangeInPlace) {
+    enter();
+    auto list = makeList(MemberList::Group::Participants);
+    QSignalSpy reset(list.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(list.get(), &QAbstractItemModel::dataChanged);
+    entry.feed(removeRow(QStringLiteral("Speaker"), 1));
+    ASSERT_EQ(texts(*list), "Ann/Bob/Cid");
+    changed.clear();
+
+    setMember(11, "HandRaised", true);
+    EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Cid");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    // A field the row does not show, or the name alone, leaves it.
+    setMember(11, "Volume", 3);
+    setMember(11, "Name", QStringLiteral("Robert"));
+    EXPECT_EQ(changed.count(), 1);
+
+    // Eve joins, Cid leaves.
+    entry.feed(
+        addRow(QStringLiteral("RoomMember"), Value::object({{"ID", 14}, {"Name", "Eve"}, {"RoomID", 1}})));
+    entry.feed(addRow(QStringLiteral("Group_RoomMember"),
+                      Value::object({{"ID", 5}, {"GroupID", "3"}, {"RoomMemberID", 14}})));
+    entry.feed(removeRow(QStringLiteral("Group_RoomMember"), 4));
+    EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Eve");
+    EXPECT_EQ(reset.count(), 0);
+    // The row that left stops following its member.
+    auto* cid = entry.row<roomapi::RoomMember>(QStringLiteral("RoomMember"), 12);
+    EXPECT_FALSE(cid->hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE));
+    setMember(12, "HandRaised", true);
+    EXPECT_EQ(list->rowCount(), 3);
+
+    // Rows of a member who leaves and comes back many times keep one listener.
+    for (int i = 0; i < 1000; ++i) {
+        entry.feed(removeRow(QStringLiteral("Group_RoomMember"), 5));
+        entry.feed(addRow(QStringLiteral("Group_RoomMember"),
+                          Value::object({{"ID", 5}, {"GroupID", "3"}, {"RoomMemberID", 14}})));
+    }
+    auto* eve = entry.row<roomapi::RoomMember>(QStringLiteral("RoomMember"), 14);
+    setMember(14, "Muted", true);
+    EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Eve | Muted");
+    list.reset();
+    EXPECT_FALSE(eve->hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE));
+}

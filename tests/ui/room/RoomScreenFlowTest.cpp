@@ -1,0 +1,127 @@
+#include "RoomViewFixture.h"
+
+#include "app/UserPrefs.h"
+#include "support/Wait.h"
+#include "ui/room/AskToSpeakButton.h"
+#include "ui/room/RaiseHandButton.h"
+#include "ui/room/RoomScreenFlow.h"
+#include "ui/room/SpeakerStage.h"
+
+#include <QSignalSpy>
+
+using namespace roomviewtest;
+using roomtest::addRow;
+using roomtest::updateRow;
+using ui::room::RoomScreenFlow;
+
+namespace {
+
+class RoomScreenFlowTest : public RoomViewTest {
+protected:
+    RoomScreenFlowTest() {
+        for (auto* part : std::initializer_list<QObject*>{&stage, &ask, &hand})
+            part->setProperty("controller", QVariant::fromValue<QObject*>(&controller));
+        flow.setController(&controller);
+        flow.setStage(&stage);
+        flow.setAskToSpeak(&ask);
+        flow.setRaiseHand(&hand);
+        // What the controller's closeSession does on the wire: leave the queues, eject, disconnect.
+        controller.onClose = [this] {
+            controller.log.append(QStringLiteral("sent before: ") + names().join(','));
+        };
+    }
+    // The member is in the queue with a raised hand.
+    void inRoomQueuedWithHand() {
+        enter();
+        entry.feed(
+            addRow(QStringLiteral("Speaker"),
+                   Value::object(
+                       {{"ID", 7}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", 4}})));
+        entry.feed(updateRow(QStringLiteral("RoomMember"), 10, QStringLiteral("HandRaised"), true));
+    }
+    void backOn(bool phone);
+    QStringList names() {
+        pump();
+        QStringList out;
+        for (const auto& c : entry.server.calls())
+            if (c.name == "RemoveRoomMemberFromQueue" || c.name == "SetRoomMemberHandRaised")
+                out.append(c.name);
+        return out;
+    }
+
+    ui::room::SpeakerStage stage;
+    ui::room::AskToSpeakButton ask;
+    ui::room::RaiseHandButton hand;
+    RoomScreenFlow flow;
+};
+
+} // namespace
+
+TEST_F(RoomScreenFlowTest, FirstActivationStartsTheEntryLaterOnesRebind) {
+    flow.activate(QStringLiteral("Ann"));
+    EXPECT_EQ(controller.log, QStringList{"initialize Ann"});
+    EXPECT_EQ(app::UserPrefs::screenName(), "Ann");
+    enter();
+    flow.activate(QStringLiteral("Ann"));
+    EXPECT_EQ(controller.log.size(), 1);
+    EXPECT_EQ(ask.text(), "<askToSpeakAskLabel>");
+}
+
+// The back button on a phone (at once) or a tablet (at the next screen update).
+void RoomScreenFlowTest::backOn(bool phone) {
+    inRoomQueuedWithHand();
+    flow.setPhone(phone);
+    QSignalSpy popped(&flow, &RoomScreenFlow::popRequested);
+    flow.back();
+    EXPECT_FALSE(flow.enabled());
+    if (!phone) {
+        EXPECT_TRUE(controller.log.isEmpty()) << "the tablet leaves at the next screen update";
+        EXPECT_TRUE(testsupport::waitFor([&] { return popped.count() == 1; }));
+    }
+    ASSERT_EQ(popped.count(), 1);
+    // The default queue is left first, then the controller closes the session.
+    EXPECT_EQ(controller.log, (QStringList{"closeSession", "sent before: RemoveRoomMemberFromQueue"}));
+    // The deactivation that follows the pop leaves the session alone.
+    flow.deactivate();
+    testsupport::runFor(10);
+    EXPECT_EQ(controller.log.size(), 2);
+    EXPECT_EQ(popped.count(), 1);
+}
+
+TEST_F(RoomScreenFlowTest, PhoneBackLeavesTheQueueThenClosesTheSessionThenPops) {
+    backOn(true);
+}
+
+TEST_F(RoomScreenFlowTest, TabletBackLeavesTheQueueThenClosesTheSessionThenPops) {
+    backOn(false);
+}
+
+TEST_F(RoomScreenFlowTest, CoveredPhoneScreenLeavesTheQueueAndLowersTheHandButStays) {
+    inRoomQueuedWithHand();
+    flow.setPhone(true);
+    flow.deactivate();
+    EXPECT_FALSE(flow.enabled());
+    EXPECT_EQ(names(), (QStringList{"RemoveRoomMemberFromQueue", "SetRoomMemberHandRaised"}));
+    EXPECT_TRUE(controller.log.isEmpty());
+    // Shown again, it is usable again.
+    flow.activate(QStringLiteral("Ann"));
+    EXPECT_TRUE(flow.enabled());
+}
+
+TEST_F(RoomScreenFlowTest, DeactivatingAStandaloneScreenRunsTheWholeBackSequence) {
+    controller.standalone = true;
+    enter();
+    for (bool phone : {true, false}) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        controller.log.clear();
+        controller.standalone = true;
+        RoomScreenFlow screen;
+        screen.setController(&controller);
+        screen.setPhone(phone);
+        QSignalSpy popped(&screen, &RoomScreenFlow::popRequested);
+        screen.deactivate();
+        EXPECT_TRUE(testsupport::waitFor([&] { return popped.count() == 1; }));
+        EXPECT_EQ(controller.log.value(0), "closeSession");
+        EXPECT_FALSE(screen.enabled());
+    }
+}

@@ -1,0 +1,115 @@
+#include "RoomViewFixture.h"
+
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace roomviewtest;
+using roomtest::addRow;
+
+namespace {
+
+QString outputPath(const QString& file) {
+    const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
+    QDir().mkpath(base + "/ui");
+    return base + "/ui/" + file;
+}
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// A room screen in a window of the given size, on the test room, grabbed to a PNG.
+class RoomScreensTest : public RoomViewTest {
+protected:
+    // The screens show the app's own texts.
+    RoomScreensTest() { platform::ResourceManager::resetInstance(); }
+    ~RoomScreensTest() override { engine.reset(); }
+
+    void load(const char* screen, int width, int height) {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->setOutputWarningsToStandardError(false);
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                warnings << e.toString();
+        });
+        engine->rootContext()->setContextProperty(QStringLiteral("testController"), &controller);
+        const QString source = QStringLiteral("import QtQuick\nimport QtQuick.Window\nimport Halvex.Room\n"
+                                              "Window {\n width: %1\n height: %2\n visible: true\n"
+                                              " %3 { anchors.fill: parent; controller: testController;"
+                                              " nextSpeakers: [\"Cid\"] }\n}\n")
+                                   .arg(width)
+                                   .arg(height)
+                                   .arg(QString::fromLatin1(screen));
+        engine->loadData(source.toUtf8(), QUrl(QStringLiteral("qrc:/roomtest/Test.qml")));
+        ASSERT_FALSE(engine->rootObjects().isEmpty()) << warnings.join('\n').toStdString();
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    }
+    void grab(const QString& file) {
+        testsupport::runFor(50);
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(outputPath(file)));
+    }
+    QQuickItem* item(const char* name) const {
+        return findNamed(window->contentItem(), QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    QStringList warnings;
+};
+
+} // namespace
+
+TEST_F(RoomScreensTest, TabletRoomShowsStageChatAndButtons) {
+    enter();
+    entry.feed(
+        addRow(QStringLiteral("TextMessage"),
+               Value::object({{"ID", 3}, {"Name", "<Eve>"}, {"Message", "a & b"}, {"ChatChannelID", 1}})));
+    load("LargeRoomView", 1024, 768);
+    ASSERT_NE(item("speakerPanel"), nullptr);
+    ASSERT_NE(item("chatOutput"), nullptr);
+    EXPECT_EQ(item("chatOutput")->property("count").toInt(), 3);
+    EXPECT_EQ(item("askToSpeakBtn")->property("text").toString(), "Ask to Speak");
+    grab(QStringLiteral("room-tablet.png"));
+    // The back button: the screen disables itself and, at the next update, closes the session.
+    QQuickItem* back = item("backButton");
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    EXPECT_FALSE(window->contentItem()->childItems().constFirst()->isEnabled());
+    EXPECT_TRUE(testsupport::waitFor([&] { return controller.log.contains("closeSession"); }));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(RoomScreensTest, PhoneRoomInPortraitAndLandscape) {
+    enter();
+    load("SmallRoomView", 360, 640);
+    ASSERT_NE(item("chatContainer"), nullptr);
+    EXPECT_TRUE(item("chatContainer")->isVisible());
+    grab(QStringLiteral("room-phone-portrait.png"));
+    window->contentItem()->childItems().constFirst()->setProperty("tab", 1);
+    testsupport::runFor(20);
+    EXPECT_TRUE(item("participantsContainer")->isVisible());
+    grab(QStringLiteral("room-phone-members.png"));
+    window->resize(640, 360);
+    testsupport::runFor(50);
+    EXPECT_FALSE(item("backButton")->isVisible());
+    EXPECT_FALSE(item("chatContainer")->isVisible());
+    EXPECT_EQ(item("video")->height(), 360);
+    grab(QStringLiteral("room-phone-landscape.png"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
