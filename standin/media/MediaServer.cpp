@@ -292,4 +292,13 @@ StreamDecision MediaServer::onPlay(ServerClient& client, const QString& name, do
                : StreamDecision::refuse(QStringLiteral("No stream %1 in this room.").arg(name));
 }
 
+QList<Value> MediaServer::bandwidthDone(ServerClient& client, const platform::rtmp::BandwidthFigures& figures,
+                                        const QList<Value>& request) {
+    QList<Value> done = platform::rtmp::Application::bandwidthDone(client, figures, request);
+    if (m_script.bandwidthKbps)
+        if (const std::optional<int> kbps = m_script.bandwidthKbps())
+            done[0] = *kbps;
+    return done;
+}
+
 } // namespace standin::media

@@ -71,6 +71,9 @@ public:
     void onUnpublish(platform::rtmp::ServerClient& client, const QString& name) override;
     platform::rtmp::StreamDecision onPlay(platform::rtmp::ServerClient& client, const QString& name,
                                           double start) override;
+    QList<platform::amf::Value> bandwidthDone(platform::rtmp::ServerClient& client,
+                                              const platform::rtmp::BandwidthFigures& figures,
+                                              const QList<platform::amf::Value>& request) override;
 
 private:
     enum class Kind { Room, Playback, Assets };

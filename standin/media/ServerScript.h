@@ -13,7 +13,8 @@
 namespace standin::media {
 
 // Hooks through which tests steer the media server: decide connects before it does, see every
-// connect and call as it came, and switch off steps of the greeting that follows a join.
+// connect and call as it came, script the bandwidth check's result, and switch off steps of the
+// greeting that follows a join.
 struct ServerScript {
     // A decision here replaces the server's own; nullopt leaves it to the server.
     std::function<std::optional<platform::rtmp::ConnectDecision>(platform::rtmp::ServerClient& client,
@@ -25,6 +26,8 @@ struct ServerScript {
     std::function<void(platform::rtmp::ServerClient& client, const QString& name,
                        const QList<platform::amf::Value>& args)>
         callSeen;
+    // The kbit/s that the end of each bandwidth check reports instead of the measured figure.
+    std::function<std::optional<int>()> bandwidthKbps;
     JoinSteps join;
 };
 

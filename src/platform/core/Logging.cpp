@@ -28,6 +28,7 @@ HALVEX_CATEGORY(lcSites, "halvex.app.sites")
 HALVEX_CATEGORY(lcShell, "halvex.ui.shell")
 HALVEX_CATEGORY(lcKit, "halvex.ui.kit")
 HALVEX_CATEGORY(lcRoom, "halvex.ui.room")
+HALVEX_CATEGORY(lcAssetWindows, "halvex.ui.assets")
 
 HALVEX_CATEGORY(lcStandin, "halvex.standin")
 HALVEX_CATEGORY(lcStandinHttp, "halvex.standin.http")

@@ -38,6 +38,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSites)      // halvex.app.sites
 Q_DECLARE_LOGGING_CATEGORY(lcShell) // halvex.ui.shell
 Q_DECLARE_LOGGING_CATEGORY(lcKit)   // halvex.ui.kit
 Q_DECLARE_LOGGING_CATEGORY(lcRoom)  // halvex.ui.room: the room screens, video metadata and layout traces
+Q_DECLARE_LOGGING_CATEGORY(lcAssetWindows) // halvex.ui.assets: the asset windows and the video-asset loader
 
 // the stand-in services
 Q_DECLARE_LOGGING_CATEGORY(lcStandin) // halvex.standin

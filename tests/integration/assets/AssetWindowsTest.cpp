@@ -1,0 +1,128 @@
+#include "support/Peers.h"
+
+#include "platform/rtmp/NetConnection.h"
+#include "roomapi/api/HalvexAPI.h"
+#include "services/Settings.h"
+#include "standin/media/Room.h"
+#include "standin/media/RoomTables.h"
+#include "standin/media/testing/MediaStandin.h"
+#include "ui/assets/AssetsController.h"
+#include "ui/assets/VideoAssetPopup.h"
+#include "ui/assets/VideoController.h"
+#include "ui/room/ComponentSizingUtils.h"
+
+#include <gtest/gtest.h>
+
+using standin::media::testing::MediaStandin;
+using standin::media::testing::runFor;
+using standin::media::testing::waitFor;
+using ui::assets::AssetsController;
+using ui::assets::VideoAssetPopup;
+using ui::assets::VideoController;
+
+namespace {
+
+// A member in the stand-in's lobby whose asset windows follow its room, and a presenter (the test)
+// who adds and removes asset rows on the server.
+class AssetWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HALVEX_REQUIRE_PEER(standin.assetsReady(),
+                            "the asset clip (" + standin.assetsError().toStdString() + ")");
+        ui::room::ComponentSizingUtils::setApplicationSizeProvider([] { return QSize(1280, 800); });
+        VideoController::resetForTests();
+        settings.setVideoAssetsUrl(MediaStandin::assetsUrl());
+        standin.server().script().bandwidthKbps = [this] { return std::optional<int>(bandwidth); };
+        api.setConnString(MediaStandin::roomAppUrl());
+        api.ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Ann"), 1, QStringLiteral("SID-1"));
+        ASSERT_TRUE(waitFor(
+            [&] { return api.State() == roomapi::HalvexAPI::READY && api.Room()->KeyFrameLoaded(); }));
+        controller.follow(
+            ui::assets::makeRoomEnvironment([this] { return &api; }, [this] { return &settings; }));
+        baseClients = openClients();
+    }
+    void TearDown() override { ui::room::ComponentSizingUtils::setApplicationSizeProvider({}); }
+
+    int openClients() { return int(standin.server().rtmp().clients().size()); }
+    standin::media::Room& lobby() { return *standin.room(QStringLiteral("lobby")); }
+    int showVideo(double secondsAgo) {
+        auto& room = lobby();
+        const int roomID = room.tables().rows(standin::media::table::Room).begin()->first;
+        const int id =
+            room.tables().add(standin::media::table::Asset, {{"Name", "Clip"},
+                                                             {"Type", "Video"},
+                                                             {"Url", "testclip_"},
+                                                             {"OpenTimeStamp", room.now() - secondsAgo},
+                                                             {"RoomID", roomID}});
+        room.flush();
+        return id;
+    }
+    void hideOnServer(int id) {
+        lobby().tables().remove(standin::media::table::Asset, id);
+        lobby().flush();
+    }
+    VideoAssetPopup* window(int id) { return qobject_cast<VideoAssetPopup*>(controller.window(id)); }
+
+    MediaStandin standin{MediaStandin::Options{.assets = true}};
+    services::Settings settings;
+    roomapi::HalvexAPI api;
+    AssetsController controller;
+    int bandwidth = 2000;
+    int baseClients = 0;
+};
+
+TEST_F(AssetWindows, PlaysTheFileTheBandwidthGivesFromWhereTheRoomIs) {
+    struct Case {
+        int kbps;
+        const char* stream;
+        int bars;
+    } cases[] = {
+        {200, "testclip_112K", 1},  {450, "testclip_256K", 1},  {600, "testclip_384K", 2},
+        {1000, "testclip_512K", 3}, {1500, "testclip_768K", 4}, {3000, "testclip_1440K", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stream);
+        bandwidth = c.kbps;
+        const int id = showVideo(1.5);
+        ASSERT_TRUE(waitFor([&] { return window(id) != nullptr; }));
+        VideoAssetPopup* w = window(id);
+        ASSERT_TRUE(waitFor([&] { return !w->loading(); }, 10000)) << "no picture";
+        EXPECT_EQ(w->loader().streamName(), QString::fromLatin1(c.stream));
+        EXPECT_EQ(VideoController::bandWidthBars(), c.bars);
+        EXPECT_GT(w->width(), 0);
+        EXPECT_EQ(w->width(), w->loader().video()->videoWidth());
+        EXPECT_EQ(w->x(), (1280 - w->width()) / 2);
+        // The key frame has loaded, so the window joins the room's position.
+        EXPECT_NEAR(w->seekedTo(), 1.5, 1.0);
+        EXPECT_EQ(openClients(), baseClients + 1) << "its own connection";
+
+        hideOnServer(id);
+        ASSERT_TRUE(waitFor([&] { return controller.window(id) == nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return openClients() == baseClients; })) << "the connection closes with it";
+    }
+    EXPECT_EQ(standin.callsNamed(QStringLiteral("HideAsset")).size(), 6);
+}
+
+TEST_F(AssetWindows, AMemberWhoLeavesHidesNothing) {
+    const int id = showVideo(0);
+    ASSERT_TRUE(waitFor([&] { return window(id) && !window(id)->loading(); }, 10000));
+    controller.closeAll(); // the member leaves the room
+    api.Disconnect();
+    ASSERT_TRUE(waitFor([&] { return openClients() == 0; }));
+    EXPECT_TRUE(standin.callsNamed(QStringLiteral("HideAsset")).isEmpty());
+    EXPECT_EQ(lobby().tables().rows(standin::media::table::Asset).size(), 1u) << "the asset stays";
+}
+
+TEST_F(AssetWindows, WindowsClosedDuringTheCheckLeaveNothingBehind) {
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        const int id = showVideo(0);
+        ASSERT_TRUE(waitFor([&] { return window(id) != nullptr; }));
+        hideOnServer(id);
+        ASSERT_TRUE(waitFor([&] { return controller.window(id) == nullptr; }));
+    }
+    runFor(500); // any late bandwidth results
+    EXPECT_EQ(controller.windowCount(), 0);
+    EXPECT_EQ(openClients(), baseClients) << "none of them connected";
+}
+
+} // namespace
