@@ -2,6 +2,7 @@
 #include "app/Hero.h"
 #include "app/MainController.h"
 #include "app/StylesController.h"
+#include "app/UserPrefs.h"
 #include "foundation/theme/Theme.h"
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/TestClock.h"
@@ -278,6 +279,12 @@ TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
     EXPECT_EQ(top()->property("screenName").toString(), "Ann Lee");
     EXPECT_EQ(top()->property("roomName").toString(), controller().selectedSite()->room());
     EXPECT_EQ(top()->property("form").toString(), Shell::LARGE_ROOM_VIEW);
+    // The tablet room itself, entered under the typed name, its own bar in place of the window's.
+    EXPECT_NE(findNamed(top(), "largeRoomView"), nullptr);
+    EXPECT_NE(findNamed(top(), "speakerPanel"), nullptr);
+    EXPECT_EQ(app::UserPrefs::screenName(), "Ann Lee");
+    EXPECT_EQ(control("Back"), nullptr) << "the window's bar is hidden in the room";
+    grab("room-tablet.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("largeHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Ann Lee");
@@ -335,6 +342,8 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
     clickNamed("Enter Room");
     ASSERT_TRUE(waitFor([&] { return topName() == "roomScreen"; }));
     EXPECT_EQ(top()->property("form").toString(), Shell::SMALL_ROOM_VIEW);
+    EXPECT_NE(findNamed(top(), "smallRoomView"), nullptr) << warnings.join('\n').toStdString();
+    grab("room-phone.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("smallHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Bo") << "the stored name comes back";
@@ -349,7 +358,8 @@ TEST_F(ScreensTest, DeepLinkOpensTheRoomFirstAndASecondStartReachesIt) {
     EXPECT_EQ(navigator()->property("depth").toInt(), 1);
     EXPECT_EQ(top()->property("screenName").toString(), "Ann Lee");
     EXPECT_EQ(top()->property("roomName").toString(), "lounge");
-    EXPECT_NE(control("Entering as Ann Lee"), nullptr);
+    EXPECT_NE(findNamed(top(), "largeRoomView"), nullptr);
+    EXPECT_EQ(app::UserPrefs::screenName(), "Ann Lee") << "the room is entered under the link's name";
     grab("deeplink-room.png");
 
     // The second start hands its link over the local socket to this one.
@@ -363,6 +373,7 @@ TEST_F(ScreensTest, DeepLinkOpensTheRoomFirstAndASecondStartReachesIt) {
     ASSERT_TRUE(waitFor([&] { return top() && top()->property("roomName").toString() == "nightsky"; }));
     EXPECT_EQ(navigator()->property("depth").toInt(), 1) << "the first room was left, not covered";
     EXPECT_EQ(top()->property("screenName").toString(), "Bo");
+    EXPECT_TRUE(waitFor([] { return app::UserPrefs::screenName() == "Bo"; }));
 
     // Leaving the room a link opened first shows the site list.
     clickNamed("Leave");
