@@ -8,6 +8,10 @@
 #include "platform/core/TestClock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
+#include "services/Logger.h"
+#include "services/Settings.h"
+#include "standin/media/Room.h"
+#include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
 #include "support/Wait.h"
 #include "ui/shell/Shell.h"
@@ -284,7 +288,7 @@ TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
     EXPECT_NE(findNamed(top(), "speakerPanel"), nullptr);
     EXPECT_EQ(app::UserPrefs::screenName(), "Ann Lee");
     EXPECT_EQ(control("Back"), nullptr) << "the window's bar is hidden in the room";
-    grab("room-tablet.png");
+    grab("app-room-tablet.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("largeHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Ann Lee");
@@ -343,7 +347,7 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
     ASSERT_TRUE(waitFor([&] { return topName() == "roomScreen"; }));
     EXPECT_EQ(top()->property("form").toString(), Shell::SMALL_ROOM_VIEW);
     EXPECT_NE(findNamed(top(), "smallRoomView"), nullptr) << warnings.join('\n').toStdString();
-    grab("room-phone.png");
+    grab("app-room-phone.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("smallHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Bo") << "the stored name comes back";
@@ -379,6 +383,53 @@ TEST_F(ScreensTest, DeepLinkOpensTheRoomFirstAndASecondStartReachesIt) {
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("sitesView"));
     EXPECT_FALSE(rows("All sites").isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The same window against the stand-in's media server as well, so the room screen really enters.
+class RoomScreenTest : public ScreensTest {
+protected:
+    int membersIn(const QString& room) {
+        standin::media::Room* r = media.room(room);
+        return r ? int(r->members().size()) : 0;
+    }
+    int callsNamed(const QString& name) const {
+        return int(std::count_if(media.calls().begin(), media.calls().end(),
+                                 [&](const auto& c) { return c.name == name; }));
+    }
+    RoomScreenTest() {
+        // No remote logger here: nothing of it is under test.
+        MainController::Factories f;
+        f.initializeLogger = [](std::shared_ptr<services::Settings> settings) {
+            settings->setLoggerGatewayUrl(QString());
+            services::Logger::Initialize(std::move(settings));
+        };
+        controller().setFactories(std::move(f));
+    }
+    standin::media::testing::MediaStandin media;
+};
+
+TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSiteList) {
+    open(platform::devices::linuxDesktop(), {1024, 768}, {"brevant:?room=lounge&screenName=Ann%20Lee"});
+    ASSERT_EQ(topName(), "roomScreen");
+    ASSERT_TRUE(waitFor([&] { return controller().isInitialized() && membersIn("lounge") == 1; }, 10000))
+        << (alerts.last() ? alerts.last()->text().toStdString() : "");
+    EXPECT_TRUE(top()->isEnabled());
+    QQuickItem* ask = findNamed(top(), "askToSpeakBtn");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(waitFor([&] { return !ask->property("text").toString().isEmpty(); }, 3000))
+        << "the room's parts start once the controller reports it is initialised";
+    grab("app-room-entered.png");
+
+    clickNamed("Leave");
+    ASSERT_TRUE(waitTop("sitesView"));
+    EXPECT_TRUE(waitFor([&] { return membersIn("lounge") == 0; }));
+    testsupport::runFor(100);
+    EXPECT_EQ(callsNamed("EjectRoomMember"), 1) << "the back sequence ejects once, nothing after it";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
