@@ -228,6 +228,8 @@ TEST_F(TwoClientRoomTest, AskToSpeakAndRaiseHandAreSeenByTheOtherMember) {
     EXPECT_EQ(ask.text(), "<askToSpeakAskLabel>");
     ASSERT_TRUE(ask.enabled());
     ask.onClick();
+    // The label waits for the row to come back.
+    EXPECT_EQ(ask.text(), "<askToSpeakAskLabel>");
     ASSERT_TRUE(waitFor([&] { return !argsOf("AddSpeakerToQueue", ann).isEmpty(); }));
     EXPECT_EQ(argsOf("AddSpeakerToQueue", ann), (QList<QList<Value>>{{ann, queue, -1, Value::null()}}));
     ASSERT_TRUE(waitFor([&] { return ask.text() == "<askToSpeakLeaveLabel>"; }));
@@ -260,6 +262,22 @@ TEST_F(TwoClientRoomTest, AskToSpeakAndRaiseHandAreSeenByTheOtherMember) {
     EXPECT_TRUE(bAnn->HandRaised());
     EXPECT_EQ(annRow(), ui::room::MemberList::rowText(*bAnn, false));
     EXPECT_EQ(argsOf("SetRoomMemberHandRaised", ann), (QList<QList<Value>>{{ann, true}}));
+
+    // Leaving the queue takes A out of B's next speakers and gives the ask label back.
+    ask.onClick();
+    ASSERT_TRUE(waitFor([&] { return nextAtB.nextSpeakers().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return ask.text() == "<askToSpeakAskLabel>"; }));
+    EXPECT_EQ(argsOf("RemoveRoomMemberFromQueue", ann), (QList<QList<Value>>{{ann, queue}}));
+
+    // Clicks once A's connection is gone send nothing and raise nothing.
+    const auto callsBefore = standin.calls().size();
+    a->api().Disconnect();
+    ASSERT_TRUE(waitFor([&] { return !b->room().RoomMemberList()->GetEntityByID(ann); }));
+    ask.onClick();
+    hand.onClick();
+    testsupport::runFor(100);
+    for (qsizetype i = callsBefore; i < standin.calls().size(); ++i)
+        EXPECT_NE(standin.calls()[i].args.value(0), Value(ann)) << standin.calls()[i].name.toStdString();
     EXPECT_TRUE(uncaught.isEmpty()) << uncaught.join("\n").toStdString();
 }
 
