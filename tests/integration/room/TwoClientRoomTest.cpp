@@ -7,6 +7,7 @@
 #include "services/Logger.h"
 #include "services/Session.h"
 #include "services/Settings.h"
+#include "services/boundary/IServerAPI.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "support/Wait.h"
 #include "ui/room/AskToSpeakButton.h"
@@ -14,8 +15,11 @@
 #include "ui/room/ChatSendGroup.h"
 #include "ui/room/MemberList.h"
 #include "ui/room/RaiseHandButton.h"
+#include "ui/room/RoomScreenFlow.h"
 #include "ui/room/SpeakerController.h"
+#include "ui/room/SpeakerStage.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +40,16 @@ public:
     void setSession(QObject* s) {
         m_session = s;
         emit sessionChanged();
+    }
+    // As the app's controller closes a session: every queue, the eject, the disconnect.
+    Q_INVOKABLE void closeSession() {
+        setInitialized(false);
+        auto* s = dynamic_cast<services::Session*>(m_session);
+        if (!s)
+            return;
+        s->ejectMe();
+        if (services::boundary::IServerAPI* server = s->ServerAPI())
+            server->CloseConnection();
     }
     bool isInitialized() const { return m_initialized; }
     void setInitialized(bool on) {
@@ -278,6 +292,61 @@ TEST_F(TwoClientRoomTest, AskToSpeakAndRaiseHandAreSeenByTheOtherMember) {
     testsupport::runFor(100);
     for (qsizetype i = callsBefore; i < standin.calls().size(); ++i)
         EXPECT_NE(standin.calls()[i].args.value(0), Value(ann)) << standin.calls()[i].name.toStdString();
+    EXPECT_TRUE(uncaught.isEmpty()) << uncaught.join("\n").toStdString();
+}
+
+TEST_F(TwoClientRoomTest, BackLeavesTheQueuesThenEjectsThenDisconnectsAndDeactivationSendsNothingMore) {
+    a->joinAnonymous(QStringLiteral("Ann"));
+    b->joinWithTicket(QStringLiteral("moderator-ticket"));
+    ASSERT_TRUE(a->ready());
+    ASSERT_TRUE(b->ready());
+    const int ann = a->api().RoomMemberID();
+    const int bob = b->api().RoomMemberID();
+    const int queue = a->room().DefaultSpeakersQueue()->ID();
+    b->api().OutAPI()->SetHandPollEnabled(b->room().DefaultRoom()->ID(), true);
+    b->api().OutAPI()->EnterSpeakersQueue(bob, queue);
+    a->api().OutAPI()->EnterSpeakersQueue(ann, queue);
+    a->api().OutAPI()->SetHandRaised(ann, true);
+    ASSERT_TRUE(waitFor([&] {
+        const roomapi::RoomMember* me = a->room().Me();
+        return me && me->HandRaised() && me->SpeakerList()->count() == 1;
+    }));
+
+    ui::room::SpeakerStage stage;
+    ui::room::AskToSpeakButton ask;
+    ui::room::RaiseHandButton hand;
+    ui::room::RoomScreenFlow flow;
+    for (auto* part : std::initializer_list<QObject*>{&stage, &ask, &hand})
+        part->setProperty("controller", QVariant::fromValue<QObject*>(&a->controller));
+    flow.setController(&a->controller);
+    flow.setPhone(true);
+    flow.setStage(&stage);
+    flow.setAskToSpeak(&ask);
+    flow.setRaiseHand(&hand);
+    QSignalSpy popped(&flow, &ui::room::RoomScreenFlow::popRequested);
+
+    const qsizetype before = standin.calls().size();
+    auto annCalls = [&] {
+        QStringList out;
+        for (qsizetype i = before; i < standin.calls().size(); ++i)
+            if (standin.calls()[i].args.value(0) == Value(ann))
+                out.append(standin.calls()[i].name);
+        return out;
+    };
+    flow.back();
+    EXPECT_FALSE(flow.enabled());
+    EXPECT_EQ(popped.count(), 1);
+    ASSERT_TRUE(waitFor([&] { return standin.room(QStringLiteral("lobby"))->members().size() == 1; }));
+    EXPECT_FALSE(a->api().Connected());
+    // The default queue (the stage), then each queue of the member's speaker list, then the eject.
+    EXPECT_EQ(annCalls(),
+              (QStringList{"RemoveRoomMemberFromQueue", "RemoveRoomMemberFromQueue", "EjectRoomMember"}));
+    EXPECT_TRUE(waitFor([&] { return !b->room().RoomMemberList()->GetEntityByID(ann); }));
+
+    const qsizetype afterBack = standin.calls().size();
+    flow.deactivate();
+    testsupport::runFor(100);
+    EXPECT_EQ(standin.calls().size(), afterBack);
     EXPECT_TRUE(uncaught.isEmpty()) << uncaught.join("\n").toStdString();
 }
 
