@@ -263,6 +263,9 @@ TEST_F(TwoClientRoomTest, AskToSpeakAndRaiseHandAreSeenByTheOtherMember) {
     };
     ASSERT_TRUE(waitFor([&] { return !annRow().isEmpty(); }));
     const QString before = annRow();
+    EXPECT_EQ(before, "Ann");
+    QSignalSpy resets(&participantsAtB, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&participantsAtB, &QAbstractItemModel::rowsRemoved);
     ui::room::RaiseHandButton hand;
     hand.setController(&a->controller);
     b->api().OutAPI()->SetHandPollEnabled(b->room().DefaultRoom()->ID(), true);
@@ -274,7 +277,9 @@ TEST_F(TwoClientRoomTest, AskToSpeakAndRaiseHandAreSeenByTheOtherMember) {
     const auto* bAnn = qobject_cast<roomapi::RoomMember*>(b->room().RoomMemberList()->GetEntityByID(ann));
     ASSERT_NE(bAnn, nullptr);
     EXPECT_TRUE(bAnn->HandRaised());
-    EXPECT_EQ(annRow(), ui::room::MemberList::rowText(*bAnn, false));
+    EXPECT_EQ(annRow(), "Ann | Hand Raised");
+    // The row changed in place.
+    EXPECT_EQ(resets.count() + removals.count(), 0);
     EXPECT_EQ(argsOf("SetRoomMemberHandRaised", ann), (QList<QList<Value>>{{ann, true}}));
 
     // Leaving the queue takes A out of B's next speakers and gives the ask label back.
