@@ -174,6 +174,8 @@ TEST_F(TwoClientRoomTest, ATrimmedChatLineReachesBothChatsAndALaterMemberGetsThe
     ChatOutputList chatB;
     chatB.setController(&b->controller);
     ASSERT_TRUE(entry.enabled());
+    QSignalSpy scrolledA(&chatA, &ChatOutputList::scrollToBottomRequested);
+    QSignalSpy scrolledB(&chatB, &ChatOutputList::scrollToBottomRequested);
 
     const int ann = a->api().RoomMemberID();
     const int channel = a->room().DefaultChatChannel()->ID();
@@ -185,6 +187,8 @@ TEST_F(TwoClientRoomTest, ATrimmedChatLineReachesBothChatsAndALaterMemberGetsThe
     EXPECT_EQ(argsOf("SendTextMessage", ann), (QList<QList<Value>>{{ann, channel, QStringLiteral("hello")}}));
     EXPECT_EQ(lineTexts(chatA).last(), line);
     EXPECT_EQ(lineTexts(chatB).last(), line);
+    // Both views are asked to show the newest line.
+    EXPECT_TRUE(waitFor([&] { return !scrolledA.isEmpty() && !scrolledB.isEmpty(); }));
 
     // A line of blanks only sends nothing: a marker line sent after it is the next call.
     for (const char* blanks : {"   ", " \t\r\n\f "}) {
