@@ -9,6 +9,7 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/assets/AssetsController.h"
 #include "ui/kit/IOrientationController.h"
 #include "ui/kit/OrientingView.h"
 #include "ui/shell/Shell.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     ui::kit::OrientingView::setController(&orientation);
     ui::shell::Shell shell(controller, QStringLiteral(HALVEX_MOBILE_WEB_HOST));
     ui::shell::Shell::setInstance(&shell);
+    // The asset windows follow every session the controller starts, from the first one on.
+    ui::assets::AssetsController::instance().attach(controller);
     shell.start();
 
     QQmlApplicationEngine engine;

@@ -164,7 +164,7 @@ void MainController::initialize(const QString& screenName) {
         runtime.addEventListener(OrientationChangedEvent::ORIENTATION_CHANGING, this,
                                  &MainController::onOrientationChanging);
         m_application = &runtime;
-        m_isInitialized = false;
+        setIsInitialized(false);
         m_queueAudio = m_factories.queueAudio();
         if (runtime.microphoneMuted())
             runtime.openPrivacySettings();
@@ -226,7 +226,7 @@ void MainController::removeLoginHandlers() {
 
 void MainController::onLoginSuccess(roomapi::LoginEvent& event) {
     m_timeout.stop();
-    m_isInitialized = true;
+    setIsInitialized(true);
     if (event.Event)
         services::ErrorServices::RecordNetStatusEvent(*event.Event);
     removeLoginHandlers();
@@ -240,7 +240,7 @@ void MainController::onLoginSuccess(roomapi::LoginEvent& event) {
 
 void MainController::onLoginFail(roomapi::LoginEvent& event) {
     m_timeout.stop();
-    m_isInitialized = false;
+    setIsInitialized(false);
     if (event.Event)
         services::ErrorServices::RecordNetStatusEvent(*event.Event);
     removeLoginHandlers();
@@ -269,7 +269,7 @@ void MainController::onReconnectGiveUp(platform::Event& event) {
 }
 
 void MainController::closeSession() {
-    m_isInitialized = false;
+    setIsInitialized(false);
     m_isStandalone = false;
     if (m_reconnect) {
         m_reconnect->close();

@@ -1,6 +1,7 @@
 #include "app/MainController.h"
 #include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
+#include "standin/media/testing/MediaStandin.h"
 #include "ui/shell/Shell.h"
 
 #include "support/Wait.h"
@@ -88,7 +89,7 @@ protected:
         foundation::util::PlatformUtils::resetForTests();
         Alert::resetForTests();
         engine = std::make_unique<QQmlApplicationEngine>();
-        // A deep link makes the first screen the room's, which asks the network for nothing.
+        // A deep link makes the first screen the room's, entered at the media stand-in on loopback.
         shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
         ui::shell::Shell::setInstance(shell.get());
         shell->handleInvocation({QStringLiteral("brevant:?room=lounge&screenName=Ann")});
@@ -149,6 +150,8 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    // The linked room enters here, so no failed connect raises alerts of its own over the tested ones.
+    standin::media::testing::MediaStandin media;
     std::unique_ptr<ui::shell::Shell> shell;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
@@ -285,6 +288,8 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
             "Room created", "Your room is ready. Share its address with your guests.");
         QQuickItem* box = waitOpened();
         ASSERT_NE(box, nullptr);
+        // Taken at once: the linked room's own alerts (its failed connect) may open after it.
+        QObject* popup = presenter->lastPopup();
         testsupport::runFor(20);
         EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Room created");
         EXPECT_EQ(findItem(box, "okButton")->property("text").toString(), "OK");
@@ -295,7 +300,6 @@ TEST_F(AlertScreenTest, MessagePopUpRendersCentredAndCloses) {
         EXPECT_NEAR(topLeft.x(), (w - box->width()) / 2, 1);
         grab(QString("message_popup_%1x%2.png").arg(w).arg(h), box, {"title", "message", "okButton"});
 
-        QObject* popup = presenter->lastPopup();
         QSignalSpy closed(popup, SIGNAL(closed()));
         click(findItem(box, "closeButton"));
         EXPECT_TRUE(closed.wait(2000));

@@ -21,6 +21,10 @@ Rectangle {
     function deactivate() {
         flow.deactivate();
     }
+    // The Leave button's way out, also for the window's own back: the back sequence, then backRequested.
+    function back() {
+        flow.back();
+    }
 
     enabled: flow.enabled
     // The chat tab clicked while shown: the chat scrolls to its newest line.

@@ -30,6 +30,8 @@ ApplicationWindow {
 
     header: ToolBar {
         objectName: "actionBar"
+        // The room screen carries its own bar (Leave, Ask to Speak, Raise Hand).
+        visible: !(navigator.currentItem && navigator.currentItem.objectName === "roomScreen")
         implicitHeight: Shell.actionBarHeight > 0 ? Shell.actionBarHeight : Theme.headerHeight
         background: Rectangle { color: Theme.headerColor }
         ToolButton {
@@ -38,7 +40,7 @@ ApplicationWindow {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             visible: navigator.currentItem !== null && navigator.currentItem.objectName !== "sitesView"
-            text: navigator.currentItem && navigator.currentItem.objectName === "roomScreen" ? "Leave" : "Back"
+            text: "Back"
             Accessible.name: text
             contentItem: Text {
                 text: backButton.text
@@ -118,7 +120,7 @@ ApplicationWindow {
     }
     Component {
         id: roomScreen
-        RoomScreen { onBack: Shell.leaveRoom() }
+        RoomScreen {}
     }
 
     Component.onCompleted: {

@@ -1,56 +1,66 @@
 import QtQuick
+import Halvex.Assets
 import Halvex.Kit
+import Halvex.Room
 import Halvex.Shell
-import Halvex.Theme
 
-// Stands in for the room screens until they land: shows (and keeps) the room and the screen name
-// it was opened with. Its back leaves the room.
+// The room as a screen of the navigator: the phone or the tablet view (by the form it was pushed
+// with), bound to the application controller and the next speakers, with the asset windows over
+// it. The view carries its own action bar, so the window's bar is hidden while this shows. Coming
+// onto the stage enters the room under the screen name; the view's back sequence leaves it.
 OrientingView {
     id: view
 
     property string screenName
     property string roomName
     property string form
+    // The loaded room view (SmallRoomView or LargeRoomView: the same activate/deactivate/back).
+    readonly property var room: roomLoader.item
 
-    signal back()
+    function goBack() {
+        if (view.room)
+            view.room.back()
+    }
 
-    function goBack() { view.back() }
+    // The session is closed by then: the asset windows close without telling the room, then the screen goes.
+    function leave() {
+        Shell.assets.closeAll()
+        Shell.back()
+    }
 
     objectName: "roomScreen"
     title: roomName
 
-    ViewSkin {
+    // The view's back sequence has run (the session is closed): the screen goes.
+    onRoomChanged: if (view.room) view.room.backRequested.connect(view.leave)
+    onViewActivate: if (view.room) view.room.activate(view.screenName)
+    onViewDeactivate: if (view.room) view.room.deactivate()
+
+    Loader {
+        id: roomLoader
         anchors.fill: parent
-        Column {
-            anchors.centerIn: parent
-            spacing: Theme.screenSpacing
-            Text {
-                objectName: "roomLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Room: " + view.roomName
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.heroTitleFontSize
-                font.bold: true
-                color: Theme.bodyTextColor
-                Accessible.name: text
-            }
-            Text {
-                objectName: "screenNameLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Entering as " + view.screenName
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.bodyFontSize
-                color: Theme.bodyTextColor
-                Accessible.name: text
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: view.form
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.bodyFontSize - 2
-                color: Theme.bodyTextColor
-                Accessible.name: text
-            }
+        sourceComponent: view.form === "SmallRoomView" ? smallRoom : largeRoom
+    }
+
+    AssetWindowsLayer {
+        anchors.fill: parent
+        controller: Shell.assets
+    }
+
+    Component {
+        id: smallRoom
+        SmallRoomView {
+            objectName: "smallRoomView"
+            controller: Shell.controller
+            nextSpeakers: SpeakerController.nextSpeakers
+        }
+    }
+    Component {
+        id: largeRoom
+        LargeRoomView {
+            objectName: "largeRoomView"
+            controller: Shell.controller
+            nextSpeakers: SpeakerController.nextSpeakers
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/Logging.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/assets/AssetsController.h"
 #include "ui/shell/DeepLink.h"
 
 #include <QJSEngine>
@@ -136,6 +137,14 @@ void Shell::back() {
 void Shell::leaveRoom() {
     m_controller.closeSession();
     back();
+}
+
+QObject* Shell::controllerObject() const {
+    return &m_controller;
+}
+
+ui::assets::AssetsController* Shell::assets() const {
+    return &ui::assets::AssetsController::instance();
 }
 
 QString Shell::currentRoom() const {

@@ -18,6 +18,9 @@ class StageOrientationEvent;
 namespace app {
 class MainController;
 }
+namespace ui::assets {
+class AssetsController;
+}
 
 namespace ui::shell {
 
@@ -28,10 +31,14 @@ class Shell : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_MOC_INCLUDE("ui/assets/AssetsController.h")
     Q_PROPERTY(QStringList screens READ screens NOTIFY screensChanged)
     Q_PROPERTY(int actionBarHeight READ actionBarHeight NOTIFY actionBarHeightChanged)
     Q_PROPERTY(QString roomName READ roomName NOTIFY screensChanged)
     Q_PROPERTY(int roleID READ roleID NOTIFY screensChanged)
+    // What the room screen binds: the application controller and the room's asset windows.
+    Q_PROPERTY(QObject* controller READ controllerObject CONSTANT)
+    Q_PROPERTY(ui::assets::AssetsController* assets READ assets CONSTANT)
 
 public:
     static inline const QString SITES_VIEW = QStringLiteral("SitesView");
@@ -73,6 +80,8 @@ public:
     QString roomName() const { return m_roomName; }
     QString screenName() const { return m_screenName; }
     int roleID() const { return m_roleID; }
+    QObject* controllerObject() const;
+    ui::assets::AssetsController* assets() const;
     bool deferredStandalone() const { return m_deferredStandalone; }
     static bool isRoomScreen(const QString& screen);
 

@@ -2,11 +2,16 @@
 #include "app/Hero.h"
 #include "app/MainController.h"
 #include "app/StylesController.h"
+#include "app/UserPrefs.h"
 #include "foundation/theme/Theme.h"
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/TestClock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
+#include "services/Logger.h"
+#include "services/Settings.h"
+#include "standin/media/Room.h"
+#include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
 #include "support/Wait.h"
 #include "ui/shell/Shell.h"
@@ -278,6 +283,12 @@ TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
     EXPECT_EQ(top()->property("screenName").toString(), "Ann Lee");
     EXPECT_EQ(top()->property("roomName").toString(), controller().selectedSite()->room());
     EXPECT_EQ(top()->property("form").toString(), Shell::LARGE_ROOM_VIEW);
+    // The tablet room itself, entered under the typed name, its own bar in place of the window's.
+    EXPECT_NE(findNamed(top(), "largeRoomView"), nullptr);
+    EXPECT_NE(findNamed(top(), "speakerPanel"), nullptr);
+    EXPECT_EQ(app::UserPrefs::screenName(), "Ann Lee");
+    EXPECT_EQ(control("Back"), nullptr) << "the window's bar is hidden in the room";
+    grab("app-room-tablet.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("largeHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Ann Lee");
@@ -335,6 +346,8 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
     clickNamed("Enter Room");
     ASSERT_TRUE(waitFor([&] { return topName() == "roomScreen"; }));
     EXPECT_EQ(top()->property("form").toString(), Shell::SMALL_ROOM_VIEW);
+    EXPECT_NE(findNamed(top(), "smallRoomView"), nullptr) << warnings.join('\n').toStdString();
+    grab("app-room-phone.png");
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("smallHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Bo") << "the stored name comes back";
@@ -349,7 +362,8 @@ TEST_F(ScreensTest, DeepLinkOpensTheRoomFirstAndASecondStartReachesIt) {
     EXPECT_EQ(navigator()->property("depth").toInt(), 1);
     EXPECT_EQ(top()->property("screenName").toString(), "Ann Lee");
     EXPECT_EQ(top()->property("roomName").toString(), "lounge");
-    EXPECT_NE(control("Entering as Ann Lee"), nullptr);
+    EXPECT_NE(findNamed(top(), "largeRoomView"), nullptr);
+    EXPECT_EQ(app::UserPrefs::screenName(), "Ann Lee") << "the room is entered under the link's name";
     grab("deeplink-room.png");
 
     // The second start hands its link over the local socket to this one.
@@ -363,11 +377,59 @@ TEST_F(ScreensTest, DeepLinkOpensTheRoomFirstAndASecondStartReachesIt) {
     ASSERT_TRUE(waitFor([&] { return top() && top()->property("roomName").toString() == "nightsky"; }));
     EXPECT_EQ(navigator()->property("depth").toInt(), 1) << "the first room was left, not covered";
     EXPECT_EQ(top()->property("screenName").toString(), "Bo");
+    EXPECT_TRUE(waitFor([] { return app::UserPrefs::screenName() == "Bo"; }));
 
     // Leaving the room a link opened first shows the site list.
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("sitesView"));
     EXPECT_FALSE(rows("All sites").isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The same window against the stand-in's media server as well, so the room screen really enters.
+class RoomScreenTest : public ScreensTest {
+protected:
+    int membersIn(const QString& room) {
+        standin::media::Room* r = media.room(room);
+        return r ? int(r->members().size()) : 0;
+    }
+    int callsNamed(const QString& name) const {
+        return int(std::count_if(media.calls().begin(), media.calls().end(),
+                                 [&](const auto& c) { return c.name == name; }));
+    }
+    RoomScreenTest() {
+        // No remote logger here: nothing of it is under test.
+        MainController::Factories f;
+        f.initializeLogger = [](std::shared_ptr<services::Settings> settings) {
+            settings->setLoggerGatewayUrl(QString());
+            services::Logger::Initialize(std::move(settings));
+        };
+        controller().setFactories(std::move(f));
+    }
+    standin::media::testing::MediaStandin media;
+};
+
+TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSiteList) {
+    open(platform::devices::linuxDesktop(), {1024, 768}, {"brevant:?room=lounge&screenName=Ann%20Lee"});
+    ASSERT_EQ(topName(), "roomScreen");
+    ASSERT_TRUE(waitFor([&] { return controller().isInitialized() && membersIn("lounge") == 1; }, 10000))
+        << (alerts.last() ? alerts.last()->text().toStdString() : "");
+    EXPECT_TRUE(top()->isEnabled());
+    QQuickItem* ask = findNamed(top(), "askToSpeakBtn");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(waitFor([&] { return !ask->property("text").toString().isEmpty(); }, 3000))
+        << "the room's parts start once the controller reports it is initialised";
+    grab("app-room-entered.png");
+
+    clickNamed("Leave");
+    ASSERT_TRUE(waitTop("sitesView"));
+    EXPECT_TRUE(waitFor([&] { return membersIn("lounge") == 0; }));
+    testsupport::runFor(100);
+    EXPECT_EQ(callsNamed("EjectRoomMember"), 1) << "the back sequence ejects once, nothing after it";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
