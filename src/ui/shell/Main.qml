@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halvex.Kit
 import Halvex.Lobby
 import Halvex.Shell
 import Halvex.Site

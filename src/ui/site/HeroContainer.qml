@@ -1,5 +1,4 @@
 import QtQuick
-import Halvex.Kit
 import Halvex.Site
 import Halvex.Theme
 
