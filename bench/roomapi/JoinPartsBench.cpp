@@ -14,6 +14,7 @@
 #include "standin/media/Room.h"
 #include "standin/media/TableSchema.h"
 #include "standin/media/testing/LoadRun.h"
+#include "standin/media/testing/RowMembers.h"
 
 #include "platform/rtmp/protocol/CommandMessage.h"
 #include "platform/rtmp/server/Server.h"
@@ -55,25 +56,8 @@ KeyFrame makeKeyFrame(int members) {
     o.rooms.askForDevicesOnJoin = false;
     standin::media::MediaServer server(o);
     standin::media::Room* room = server.openRoom(QStringLiteral("lobby"));
-    auto& tables = room->tables();
-    const int roomId = tables.rows(table::Room).begin()->first;
-    auto group = tables.rows(table::Group).begin();
-    std::advance(group, 2); // participants
-    const int channel = tables.rows(table::ChatChannel).begin()->first;
     KeyFrame kf;
-    for (int i = 1; i <= members; ++i) {
-        const int id = tables.add(table::RoomMember, {{"Name", QStringLiteral("Member %1").arg(i)},
-                                                      {"RoomPosition", 1000 + i},
-                                                      {"RoomStatus", "Occupied"},
-                                                      {"Type", "Participant"},
-                                                      {"Volume", 50},
-                                                      {"RoomID", roomId}});
-        tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", id}});
-        tables.add(table::RoomMember_ChatChannel,
-                   {{"RoomMemberID", id}, {"ChatChannelID", channel}, {"Type", "Member"}});
-        kf.memberId = id;
-    }
-    tables.takeChanges();
+    kf.memberId = standin::media::testing::addRowMembers(*room, members);
     const QList<Value> records = room->keyFrameFor(kf.memberId);
     kf.records = int(records.size());
     kf.bulk = rtmp::encodeCommand(

@@ -3,6 +3,7 @@
 // port turned out closed (the app's fall-back, with its 10 ms wait). Each iteration is a fresh room
 // API that joins, is timed to its key frame, then disconnects.
 #include "standin/media/testing/MediaStandin.h"
+#include "standin/media/testing/RowMembers.h"
 
 #include "roomapi/api/HalvexAPI.h"
 #include "standin/media/TableSchema.h"
@@ -38,23 +39,7 @@ MediaStandin& standinWith(int members) {
     o.rooms.askForDevicesOnJoin = false;
     slot = std::make_unique<MediaStandin>(o);
     standin::media::Room* room = slot->server().openRoom(QStringLiteral("lobby"));
-    auto& tables = room->tables();
-    const int roomId = tables.rows(table::Room).begin()->first;
-    auto group = tables.rows(table::Group).begin();
-    std::advance(group, 2); // participants
-    const int channel = tables.rows(table::ChatChannel).begin()->first;
-    for (int i = 1; i < members; ++i) { // the joining member makes the last
-        const int id = tables.add(table::RoomMember, {{"Name", QStringLiteral("Member %1").arg(i)},
-                                                      {"RoomPosition", 1000 + i},
-                                                      {"RoomStatus", "Occupied"},
-                                                      {"Type", "Participant"},
-                                                      {"Volume", 50},
-                                                      {"RoomID", roomId}});
-        tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", id}});
-        tables.add(table::RoomMember_ChatChannel,
-                   {{"RoomMemberID", id}, {"ChatChannelID", channel}, {"Type", "Member"}});
-    }
-    tables.takeChanges(); // nobody is there to be told
+    standin::media::testing::addRowMembers(*room, members - 1); // the joining member makes the last
     return *slot;
 }
 

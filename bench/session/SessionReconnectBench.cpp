@@ -7,6 +7,7 @@
 // aggregates (min, median) are over single room entries. Two waits: the policy's default random wait
 // (100 to 999 ms), and none at all (what the reconnect itself costs).
 #include "standin/media/testing/MediaStandin.h"
+#include "standin/media/testing/RowMembers.h"
 
 #include "platform/media/FakeCameraProvider.h"
 #include "platform/store/StoreLocation.h"
@@ -51,23 +52,7 @@ MediaStandin& standinWith(int members) {
     o.rooms.askForDevicesOnJoin = false;
     g_standin = std::make_unique<MediaStandin>(o);
     standin::media::Room* room = g_standin->server().openRoom(QStringLiteral("lobby"));
-    auto& tables = room->tables();
-    const int roomId = tables.rows(table::Room).begin()->first;
-    auto group = tables.rows(table::Group).begin();
-    std::advance(group, 2); // participants
-    const int channel = tables.rows(table::ChatChannel).begin()->first;
-    for (int i = 1; i < members; ++i) {
-        const int id = tables.add(table::RoomMember, {{"Name", QStringLiteral("Member %1").arg(i)},
-                                                      {"RoomPosition", 1000 + i},
-                                                      {"RoomStatus", "Occupied"},
-                                                      {"Type", "Participant"},
-                                                      {"Volume", 50},
-                                                      {"RoomID", roomId}});
-        tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", id}});
-        tables.add(table::RoomMember_ChatChannel,
-                   {{"RoomMemberID", id}, {"ChatChannelID", channel}, {"Type", "Member"}});
-    }
-    tables.takeChanges();
+    standin::media::testing::addRowMembers(*room, members - 1); // the joining member makes the last
     return *g_standin;
 }
 

@@ -1,18 +1,12 @@
 #include "ui/room/AskToSpeakButton.h"
 
 #include "platform/core/Logging.h"
-#include "platform/resources/ResourceManager.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/api/OutgoingAPI.h"
 #include "roomapi/datamodel/Entities.h"
+#include "ui/room/RoomText.h"
 
 namespace ui::room {
-
-namespace {
-QString roomText(const char* key) {
-    return platform::ResourceManager::instance().text(QStringLiteral("Room"), QString::fromLatin1(key));
-}
-} // namespace
 
 AskToSpeakButton::AskToSpeakButton(QObject* parent) : QObject(parent) {}
 

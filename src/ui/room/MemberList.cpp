@@ -1,8 +1,8 @@
 #include "ui/room/MemberList.h"
 
 #include "platform/core/PropertyChangeEvent.h"
-#include "platform/resources/ResourceManager.h"
 #include "roomapi/datamodel/Entities.h"
+#include "ui/room/RoomText.h"
 
 #include <algorithm>
 
@@ -12,10 +12,6 @@ using platform::PropertyChangeEvent;
 using roomapi::CollectionChangeEvent;
 
 namespace {
-
-QString roomText(const char* key) {
-    return platform::ResourceManager::instance().text(QStringLiteral("Room"), QString::fromLatin1(key));
-}
 
 // The viewer (the member's own room's Me) is an administrator or a moderator.
 bool viewerPrivileged(const roomapi::RoomMember& member) {

@@ -3,7 +3,6 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/Logging.h"
 #include "platform/media/Camera.h"
-#include "platform/resources/ResourceManager.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/api/OutgoingAPI.h"
 #include "roomapi/api/PublishingServices.h"
@@ -11,6 +10,7 @@
 #include "roomapi/datamodel/Entities.h"
 #include "services/IMicCamServices.h"
 #include "services/ISession.h"
+#include "ui/room/RoomText.h"
 
 #include <QVideoSink>
 #include <algorithm>
@@ -141,10 +141,7 @@ void SpeakerStage::onSpeaker(roomapi::RoomMember* member) {
             switchVisible = cameras > 1 && !PlatformUtils::isDesktopOrWeb();
         }
     } else {
-        write(m_speakerName,
-              platform::ResourceManager::instance().text(QStringLiteral("Room"),
-                                                         QStringLiteral("currentSpeakerViewTitle")),
-              &SpeakerStage::speakerNameChanged);
+        write(m_speakerName, roomText("currentSpeakerViewTitle"), &SpeakerStage::speakerNameChanged);
     }
     write(m_switchCameraVisible, switchVisible, &SpeakerStage::switchCameraVisibleChanged);
     refreshTimeLabel();

@@ -1,0 +1,33 @@
+#include "standin/media/testing/RowMembers.h"
+
+#include "standin/media/Room.h"
+#include "standin/media/TableSchema.h"
+
+#include <QString>
+#include <iterator>
+
+namespace standin::media::testing {
+
+int addRowMembers(Room& room, int count) {
+    auto& tables = room.tables();
+    const int roomId = tables.rows(table::Room).begin()->first;
+    auto group = tables.rows(table::Group).begin();
+    std::advance(group, 2); // participants
+    const int channel = tables.rows(table::ChatChannel).begin()->first;
+    int last = 0;
+    for (int i = 1; i <= count; ++i) {
+        last = tables.add(table::RoomMember, {{"Name", QStringLiteral("Member %1").arg(i)},
+                                              {"RoomPosition", 1000 + i},
+                                              {"RoomStatus", "Occupied"},
+                                              {"Type", "Participant"},
+                                              {"Volume", 50},
+                                              {"RoomID", roomId}});
+        tables.add(table::Group_RoomMember, {{"GroupID", group->first}, {"RoomMemberID", last}});
+        tables.add(table::RoomMember_ChatChannel,
+                   {{"RoomMemberID", last}, {"ChatChannelID", channel}, {"Type", "Member"}});
+    }
+    tables.takeChanges();
+    return last;
+}
+
+} // namespace standin::media::testing
