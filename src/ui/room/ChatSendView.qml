@@ -25,7 +25,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Theme.screenSpacing / 2
         verticalAlignment: TextInput.AlignVCenter
-        color: Theme.bodyTextColor
+        color: Theme.textInputTextColor
         font.pixelSize: Theme.bodyFontSize
         clip: true
         text: group.text

@@ -103,7 +103,7 @@ Rectangle {
                             required property string modelData
                             text: modelData
                             textFormat: Text.PlainText
-                            color: Theme.bodyTextColor
+                            color: Theme.listTextColor
                             font.pixelSize: Theme.bodyFontSize
                             Accessible.role: Accessible.ListItem
                             Accessible.name: modelData

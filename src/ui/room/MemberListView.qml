@@ -22,7 +22,7 @@ ListView {
         text: model.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        color: Theme.bodyTextColor
+        color: Theme.listTextColor
         font.pixelSize: Theme.bodyFontSize
         padding: Theme.hairline * 2
         Accessible.role: Accessible.ListItem

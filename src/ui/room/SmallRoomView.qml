@@ -143,7 +143,7 @@ Rectangle {
                             height: parent.height / 3
                             Text {
                                 text: parent.modelData.title
-                                color: Theme.bodyTextColor
+                                color: Theme.listTextColor
                                 font.pixelSize: Theme.bodyFontSize
                                 font.bold: true
                                 Accessible.role: Accessible.Heading
