@@ -94,6 +94,7 @@ Rectangle {
                     objectName: "nextSpeakerPanel"
                     title: qsTr("Next Speakers")
                     ListView {
+                        objectName: "nextSpeakerList"
                         anchors.fill: parent
                         anchors.margins: Theme.screenSpacing / 2
                         model: root.nextSpeakers

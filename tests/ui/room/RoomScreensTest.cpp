@@ -2,6 +2,7 @@
 
 #include "support/Wait.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -92,6 +93,39 @@ TEST_F(RoomScreensTest, TabletRoomShowsStageChatAndButtons) {
                       back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
     EXPECT_FALSE(window->contentItem()->childItems().constFirst()->isEnabled());
     EXPECT_TRUE(testsupport::waitFor([&] { return controller.log.contains("closeSession"); }));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The site's style sheet colours labels for the hero's dark background (white by default); the
+// room's lists lie on white panels and must stay readable under it.
+TEST_F(RoomScreensTest, RoomListsStayReadableUnderTheSitesLabelColour) {
+    enter();
+    entry.feed(addRow(
+        QStringLiteral("TextMessage"),
+        Value::object({{"ID", 3}, {"Name", "Eve"}, {"Message", "Hello there"}, {"ChatChannelID", 1}})));
+    load("LargeRoomView", 1024, 768);
+    QObject* theme = engine->singletonInstance<QObject*>(qmlTypeId("Halvex.Theme", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    for (const char* property : {"bodyTextColor", "heroTextColor"})
+        theme->setProperty(property, QColor(Qt::white));
+    testsupport::runFor(50);
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = image.width() / qreal(window->width());
+    // Dark pixels inside an item: the text drawn on its white panel.
+    auto darkPixels = [&](const char* name) {
+        QQuickItem* it = item(name);
+        if (!it)
+            return -1;
+        const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        int dark = 0;
+        for (int y = int(r.top() * ratio); y < int(r.bottom() * ratio) && y < image.height(); ++y)
+            for (int x = int(r.left() * ratio); x < int(r.right() * ratio) && x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkPixels("chatOutput"), 50);
+    EXPECT_GT(darkPixels("nextSpeakerList"), 20);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
