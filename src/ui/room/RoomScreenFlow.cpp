@@ -12,7 +12,8 @@
 namespace ui::room {
 
 RoomScreenFlow::RoomScreenFlow(QObject* parent) : QObject(parent) {
-    // Quitting the app while in the room leaves it properly, so no ghost member stays on the server.
+    // The last resort of a quit that did not come through the shell (which leaves the room while the
+    // event loop still runs): what is sent this late may never leave the process.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (!m_left && m_controller && m_controller->property("session").value<QObject*>())

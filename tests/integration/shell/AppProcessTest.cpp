@@ -83,7 +83,7 @@ private:
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
     }
@@ -245,9 +245,12 @@ TEST_P(AppProcessTest, QuittingWhileInTheRoomLeavesItBeforeTheAppEnds) {
     }));
     testsupport::runFor(500);
 
-    qsizetype callsAtDisconnect = -1;
-    QObject::connect(connection, &QObject::destroyed, [&] { callsAtDisconnect = media.calls().size(); });
+    // Whether the eject had come when the server saw the connection go.
+    std::optional<bool> ejectedBeforeDisconnect;
     const qsizetype before = media.calls().size();
+    QObject::connect(connection, &QObject::destroyed, [&] {
+        ejectedBeforeDisconnect = callsOf(clientId, before).contains(QStringLiteral("EjectRoomMember"));
+    });
     quit(display);
     if (HasFatalFailure())
         return;
@@ -267,9 +270,8 @@ TEST_P(AppProcessTest, QuittingWhileInTheRoomLeavesItBeforeTheAppEnds) {
     EXPECT_EQ(leaving.first(), "RemoveRoomMemberFromQueue") << calls.join(", ").toStdString();
     EXPECT_EQ(leaving.last(), "EjectRoomMember") << calls.join(", ").toStdString();
     EXPECT_EQ(leaving.count(QStringLiteral("EjectRoomMember")), 1) << calls.join(", ").toStdString();
-    ASSERT_TRUE(waitFor([&] { return connection.isNull() || !connection->isConnected(); }));
-    if (callsAtDisconnect >= 0)
-        EXPECT_EQ(callsOf(clientId, callsAtDisconnect), QStringList()) << "a call after the disconnect";
+    ASSERT_TRUE(waitFor([&] { return ejectedBeforeDisconnect.has_value(); })) << "the connection stays";
+    EXPECT_TRUE(*ejectedBeforeDisconnect);
     // No ghost: neither the member nor its place in the queue stays.
     EXPECT_EQ(member(), nullptr);
     EXPECT_TRUE(
