@@ -126,7 +126,20 @@ Rectangle {
         }
     }
 
+    // Keeps the labels readable over any picture.
+    Rectangle {
+        objectName: "labelBacking"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: labels.height + 2 * Theme.screenSpacing
+        visible: videoArea.visible
+        color: Theme.headerColor
+        opacity: 0.6
+    }
+
     Column {
+        id: labels
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: Theme.screenSpacing
