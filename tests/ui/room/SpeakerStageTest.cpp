@@ -220,9 +220,15 @@ TEST_F(SpeakerStageTest, TheUsersCameraShowsOnThePreviewOnlyWhileTheUserSpeaks) 
     EXPECT_TRUE(sink.videoFrame().isValid());
     EXPECT_EQ(sink.videoFrame().size(), QSize(640, 480));
 
+    // A switch of camera moves the preview to the new one.
+    platform::media::SyntheticCamera other(QStringLiteral("Other"), 1);
+    entry.api->PublishingSvcs()->setCam(&other);
+    EXPECT_FALSE(camera.isCapturing());
+    EXPECT_TRUE(other.isCapturing());
+
     entry.feed(removeRow(QStringLiteral("Speaker"), 7));
     EXPECT_EQ(stage.view(), View::Stream);
-    EXPECT_FALSE(camera.isCapturing());
+    EXPECT_FALSE(other.isCapturing());
     entry.api->PublishingSvcs()->setCam(static_cast<platform::media::Camera*>(nullptr));
 }
 
