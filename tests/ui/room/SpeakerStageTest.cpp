@@ -279,3 +279,27 @@ TEST_F(SpeakerStageTest, ThePlayedStreamIsFittedIntoItsArea) {
         EXPECT_EQ(s.targetParentWidth(), 2 * c.parentWidth);
     }
 }
+
+TEST_F(SpeakerStageTest, ATurnWhileTheUserSpeaksSendsTheNewOrientationAndSizes) {
+    runOn(platform::devices::iosPhone());
+    enter();
+    SpeakerStage stage;
+    // As the box does: every request lays the preview out in its 400 x 300 parent.
+    QObject::connect(&stage, &SpeakerStage::previewLayoutRequested, &stage,
+                     [&] { stage.layoutPreview(400, 300, 750, 1334); });
+    stage.setController(&controller);
+    userSpeaks(-1);
+    publishCommand("Publish");
+    ASSERT_GE(videoInfos(), 1);
+    EXPECT_EQ(entry.server.dataMessages().back().args[0]["o"].toInt(), 0);
+    EXPECT_EQ(entry.server.dataMessages().back().args[0]["w"].toInt(), 400);
+
+    const int before = videoInfos();
+    controller.setPortrait(true);
+    ASSERT_EQ(videoInfos(), before + 1) << "at once, not at the next tick";
+    const Value& info = entry.server.dataMessages().back().args[0];
+    EXPECT_EQ(info["o"].toInt(), 1);
+    EXPECT_EQ(info["w"].toInt(), 224);
+    EXPECT_EQ(info["h"].toInt(), 400);
+    EXPECT_EQ(info["p"].toInt(), foundation::util::PlatformUtils::IOS);
+}
