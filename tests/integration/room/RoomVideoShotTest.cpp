@@ -52,6 +52,7 @@ class RoomVideoShotTest : public roomclients::RoomClientsTest {
 protected:
     ~RoomVideoShotTest() override {
         engine.reset();
+        annsWindow.reset();
         next.reset();
         ann.reset();
         speakers.clear();
@@ -79,7 +80,8 @@ protected:
         ASSERT_TRUE(ann->ready());
         next = std::make_unique<ui::room::SpeakerController>(&ann->controller);
     }
-    void load(const char* screen, QSize size) {
+    void load(const char* screen, QSize size) { load(screen, size, ann->controller, *next); }
+    void load(const char* screen, QSize size, QObject& controller, ui::room::SpeakerController& speakers) {
         engine.reset();
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -88,8 +90,8 @@ protected:
             for (const QQmlError& e : list)
                 warnings << e.toString();
         });
-        engine->rootContext()->setContextProperty(QStringLiteral("testController"), &ann->controller);
-        engine->rootContext()->setContextProperty(QStringLiteral("testSpeakers"), next.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("testController"), &controller);
+        engine->rootContext()->setContextProperty(QStringLiteral("testSpeakers"), &speakers);
         const QString source = QStringLiteral("import QtQuick\nimport QtQuick.Window\nimport Halvex.Room\n"
                                               "Window {\n width: %1\n height: %2\n visible: true\n"
                                               " %3 { anchors.fill: parent; controller: testController;"
@@ -161,6 +163,7 @@ protected:
     std::unique_ptr<Client> ann;
     std::unique_ptr<ui::room::SpeakerController> next;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<QQmlApplicationEngine> annsWindow;
     QQuickWindow* window = nullptr;
     QStringList warnings;
 };
@@ -220,6 +223,23 @@ TEST_F(RoomVideoShotTest, ThePhoneRoomShowsTheUsersOwnCameraWhileTheUserSpeaks) 
     auto* camera = ann->api().PublishingSvcs()->Cam();
     EXPECT_EQ(QSize(camera->width(), camera->height()), QSize(360, 270));
     EXPECT_EQ(text("timeLabel"), "No limit");
+
+    // Bob's tablet room shows Ann's pictures at the size her camera takes them.
+    Client bob(QStringLiteral("session-bob"));
+    bob.joinAnonymous(QStringLiteral("Bob"));
+    ASSERT_TRUE(bob.ready());
+    ui::room::SpeakerController bobsSpeakers(&bob.controller);
+    annsWindow = std::move(engine); // Ann's stage goes on describing her picture
+    load("LargeRoomView", {1024, 768}, bob.controller, bobsSpeakers);
+    ASSERT_TRUE(pictures("streamVideo", 10));
+    auto* sink = item("streamVideo")->property("videoSink").value<QVideoSink*>();
+    EXPECT_EQ(sink->videoFrame().size(), QSize(camera->width(), camera->height()));
+    ASSERT_TRUE(waitFor([&] { return item("streamParent")->width() > 0; }));
+    const QImage atBob = grab(QStringLiteral("room-tablet-camera.png"));
+    EXPECT_GT(coloursIn(atBob, streamRect().adjusted(8, 8, -8, -8)), 8);
+    EXPECT_EQ(text("speakerLabel"), "Max Moderator");
+    engine.reset(); // before Bob's session goes
+    annsWindow.reset();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     EXPECT_TRUE(uncaught.isEmpty()) << uncaught.join("\n").toStdString();
 }
