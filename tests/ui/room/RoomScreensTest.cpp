@@ -13,7 +13,6 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -199,18 +198,6 @@ TEST_F(RoomScreensTest, PhoneRoomCoverKeyboardAndSelection) {
     testsupport::runFor(20);
     EXPECT_EQ(participants->property("currentIndex").toInt(), -1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-}
-
-// Phone landscape: only the speaker box, no bar; the screen's back (the window's back key) still
-// runs the back sequence.
-TEST_F(RoomScreensTest, PhoneLandscapeBackStillLeaves) {
-    enter();
-    load("SmallRoomView", 640, 360);
-    EXPECT_FALSE(item("backButton")->isVisible());
-    QSignalSpy popped(screen(), SIGNAL(backRequested()));
-    ASSERT_TRUE(QMetaObject::invokeMethod(screen(), "back"));
-    EXPECT_TRUE(controller.log.contains("closeSession"));
-    EXPECT_EQ(popped.count(), 1);
 }
 
 // The tablet's keyboard flag puts the entry above the chat lines and back.

@@ -351,6 +351,24 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("smallHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Bo") << "the stored name comes back";
+
+    // In landscape the phone room shows the speaker alone, without any bar: the device's back key
+    // (and Escape on a desktop) still leaves the room.
+    for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Back ? "back key" : "escape");
+        clickNamed("Enter Room");
+        ASSERT_TRUE(waitTop("roomScreen"));
+        window->resize(640, 360);
+        testsupport::runFor(50);
+        ASSERT_TRUE(waitTop("roomScreen")) << "the turn's cover is gone again";
+        EXPECT_EQ(control("Leave"), nullptr);
+        if (key == Qt::Key_Back)
+            grab("app-room-phone-landscape.png");
+        QTest::keyClick(window, key);
+        ASSERT_TRUE(waitTop("smallHeroView"));
+        window->resize(360, 640);
+        testsupport::runFor(50);
+    }
     clickNamed("Back");
     ASSERT_TRUE(waitTop("sitesView"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
