@@ -7,6 +7,7 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/TestClock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeEvents.h"
 #include "platform/store/StoreLocation.h"
 #include "services/Logger.h"
 #include "services/Settings.h"
@@ -358,15 +359,28 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
         SCOPED_TRACE(key == Qt::Key_Back ? "back key" : "escape");
         clickNamed("Enter Room");
         ASSERT_TRUE(waitTop("roomScreen"));
+        QQuickItem* room = findNamed(top(), "smallRoomView");
+        ASSERT_NE(room, nullptr);
+        // The device turns: the room is behind its cover while it turns (the shell and the controller
+        // relay the stage's events), and shows again once it has turned.
+        bool coveredWhileTurning = false;
+        Runtime::instance().addEventListener(
+            platform::StageOrientationEvent::ORIENTATION_CHANGING, {this, "turn"},
+            [&](platform::Event&) { coveredWhileTurning = !room->isEnabled(); });
         window->resize(640, 360);
+        ASSERT_TRUE(Runtime::instance().setOrientation(platform::StageOrientation::ROTATED_LEFT));
+        Runtime::instance().removeEventListener(platform::StageOrientationEvent::ORIENTATION_CHANGING,
+                                                {this, "turn"});
+        EXPECT_TRUE(coveredWhileTurning);
         testsupport::runFor(50);
-        ASSERT_TRUE(waitTop("roomScreen")) << "the turn's cover is gone again";
+        EXPECT_TRUE(room->isEnabled()) << "the turn's cover is gone again";
         EXPECT_EQ(control("Leave"), nullptr);
         if (key == Qt::Key_Back)
             grab("app-room-phone-landscape.png");
         QTest::keyClick(window, key);
         ASSERT_TRUE(waitTop("smallHeroView"));
         window->resize(360, 640);
+        Runtime::instance().setOrientation(platform::StageOrientation::DEFAULT);
         testsupport::runFor(50);
     }
     clickNamed("Back");
