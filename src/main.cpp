@@ -35,6 +35,9 @@ public:
 
 } // namespace
 
+// Everything that lives between the application object and the controller's release.
+static int runScreens(platform::Application& app, platform::Runtime& runtime);
+
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     app.setApplicationName(QStringLiteral("Halvex"));
@@ -56,6 +59,14 @@ int main(int argc, char** argv) {
     foundation::error::GlobalExceptionHandler errorHandler;
     errorHandler.handlerActions.push_back(std::make_shared<foundation::error::LogHandlerAction>());
 
+    const int result = runScreens(app, runtime);
+    // The controller is process-wide; it (with the queue chime's audio sink) must go before the
+    // application object does, not in the exit handlers after it.
+    app::MainController::release();
+    return result;
+}
+
+static int runScreens(platform::Application& app, platform::Runtime& runtime) {
     // HALVEX_WEB_HOST and HALVEX_MEDIA_HOST in the environment point the app at another service.
     app::ServiceHosts::applyEnvironment();
 
@@ -97,7 +108,7 @@ int main(int argc, char** argv) {
     foundation::util::Alert::setPresenter(&presenter);
     const int result = app.exec();
     // The room's tables go while the screens and the tables' own descriptions still exist (the
-    // controller itself lives on into the exit handlers, after those).
+    // controller itself goes in main, after the screens).
     controller.setSession(nullptr);
     foundation::util::Alert::setPresenter(nullptr);
     ui::kit::OrientingView::setController(nullptr);

@@ -79,7 +79,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     ScreensTest() {
         platform::setStoreLocation(store.path());
-        MainController::resetForTests();
+        MainController::release();
         app::StylesController::resetForTests();
     }
     ~ScreensTest() override {
@@ -87,7 +87,7 @@ protected:
         engine.reset();
         shell.reset();
         app::StylesController::resetForTests();
-        MainController::resetForTests();
+        MainController::release();
         Runtime::resetInstance();
         foundation::util::PlatformUtils::resetForTests();
         platform::setStoreLocation(QString());
