@@ -15,6 +15,8 @@ Rectangle {
     property int tab: 0
     // The navigator pops the screen when this comes.
     signal backRequested
+    // The back sequence's first step: whoever shows the asset windows closes them all.
+    signal closeAssetsRequested
 
     // The navigator's activation (with the screen name) and deactivation.
     function activate(screenName: string) {
@@ -64,6 +66,7 @@ Rectangle {
         stage: video.stage
         askToSpeak: actionBar.askToSpeak
         raiseHand: actionBar.raiseHand
+        onCloseAssetsRequested: root.closeAssetsRequested()
         onPopRequested: root.backRequested()
     }
 
