@@ -480,7 +480,8 @@ TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSit
     lounge.flush();
     ASSERT_TRUE(waitFor([&] { return assets.windowCount() == 1; }));
     std::optional<bool> inRoomWhenClosed;
-    QObject::connect(&assets, &ui::assets::AssetsController::windowsChanged, [&] {
+    QObject watching; // the connection goes with this test
+    QObject::connect(&assets, &ui::assets::AssetsController::windowsChanged, &watching, [&] {
         if (assets.windowCount() == 0 && !inRoomWhenClosed)
             inRoomWhenClosed = controller().isInitialized();
     });
