@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE void enterRoom(const QString& screenName);
     Q_INVOKABLE void back();
     Q_INVOKABLE void popToFirst();
-    // The room screen's back: the session closes, then the screen goes.
+    // The room screen's back: the asset windows and the session close, then the screen goes.
     Q_INVOKABLE void leaveRoom();
     // The room the room screen shows: the selected site's.
     Q_INVOKABLE QString currentRoom() const;
