@@ -3,7 +3,9 @@
 // with one rectangle, in the same run. Run it under xvfb-run for a real GL surface.
 //
 // The stand-in serves from a thread of its own, as the hosted service answers from another
-// machine: on the app's thread its reply would wait until the app's first frame is drawn.
+// machine: on the app's thread its reply would wait until the app's first frame is drawn. The app
+// asks for the sites while the window is built (the shell pushes the site list as it comes on the
+// stage, and the list asks at its activation), so the reply is in before that first frame.
 // Each run is one repetition, so the report gives min, median and mean over the runs.
 #include "app/MainController.h"
 #include "app/StylesController.h"
