@@ -39,6 +39,8 @@ ApplicationWindow {
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
+            // Inside the bar, also the low one of iOS phones.
+            height: Math.min(implicitHeight, parent.height)
             visible: navigator.currentItem !== null && navigator.currentItem.objectName !== "sitesView"
             text: "Back"
             flat: true
