@@ -57,7 +57,7 @@ TEST(RoomScreenAssetShot, AVideoAssetWindowOverTheAppsRoomScreen) {
     platform::setStoreLocation(store.path());
     platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
     foundation::util::PlatformUtils::resetForTests();
-    MainController::resetForTests();
+    MainController::release();
     app::StylesController::resetForTests();
     MainController::Factories factories;
     factories.initializeLogger = [](std::shared_ptr<services::Settings> settings) {
@@ -135,7 +135,7 @@ TEST(RoomScreenAssetShot, AVideoAssetWindowOverTheAppsRoomScreen) {
         runFor(100);
     }
     app::StylesController::resetForTests();
-    MainController::resetForTests();
+    MainController::release();
     platform::Runtime::resetInstance();
     foundation::util::PlatformUtils::resetForTests();
     platform::setStoreLocation(QString());

@@ -28,7 +28,7 @@ class SocialLoginTest : public ::testing::Test {
 protected:
     ~SocialLoginTest() override {
         flow.reset();
-        MainController::resetForTests();
+        MainController::release();
         platform::setStoreLocation(QString());
     }
 
@@ -49,7 +49,7 @@ protected:
     struct Fresh {
         explicit Fresh(const QString& store) {
             platform::setStoreLocation(store);
-            MainController::resetForTests();
+            MainController::release();
         }
     };
 
