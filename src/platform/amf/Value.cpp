@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::amf {
@@ -477,6 +478,28 @@ QList<Value::Member> Value::members() const {
             out.emplace_back(m.first, readOut(m.second));
     }
     return out;
+}
+
+MemberView::MemberView(const Value& value) {
+    if (auto o = value.objectNode()) {
+        m_sealedNames = &o->traits->sealedNames;
+        m_sealed = o->sealed.data();
+        m_sealedCount = std::min(qsizetype(o->sealed.size()), o->traits->sealedNames.size());
+        m_dynamic = o->dynamic.items().data();
+        m_dynamicCount = o->dynamic.size();
+    } else if (auto a = value.arrayNode()) {
+        m_dynamic = a->assoc.items().data();
+        m_dynamicCount = a->assoc.size();
+    }
+    bool weak = false;
+    for (qsizetype i = 0; i < size() && !weak; ++i)
+        weak = (i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second).isWeak();
+    if (weak) {
+        m_strong.reserve(std::size_t(size()));
+        for (qsizetype i = 0; i < size(); ++i)
+            m_strong.push_back(
+                readOut(i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second));
+    }
 }
 
 Value Value::shallowCopy() const {

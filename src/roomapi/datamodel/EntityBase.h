@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -74,7 +75,12 @@ signals:
 protected:
     EntityBase();
 
+    // Qt may call this with its connection lock held: it only takes note.
+    void connectNotify(const QMetaMethod& signal) override;
+
     void setID(int value);
+    // For the generated list getters: a list just made takes the children linked before it existed.
+    void adoptPendingChildren(EntityCollection* list) const;
 
     template <class Obj, class T, class V>
     void writeField(Obj* self, T& field, V&& value, const char* name, void (Obj::*notify)()) {
@@ -82,7 +88,8 @@ protected:
             return;
         T old = std::move(field);
         field = std::forward<V>(value);
-        (self->*notify)();
+        if (!m_quiet)
+            (self->*notify)();
         if (wantsReports(name))
             reportChange(name, toVariant(old), toVariant(field));
     }
@@ -131,8 +138,9 @@ private:
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
     // declared, when given, holds the declared field (or null) of each member's name, in order.
-    void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members,
-                    const FieldInfo* const* declared = nullptr);
+    // fresh: the row was just made and is in no list yet.
+    void readRecord(const platform::amf::Value& record, const platform::amf::MemberView& members,
+                    const FieldInfo* const* declared = nullptr, bool fresh = false);
     void assignField(const QString& name, const platform::amf::Value& value) {
         assignField(schema().field(name), name, value);
     }
@@ -146,6 +154,16 @@ private:
     Undeclared* undeclared(const QString& name);
     const Undeclared* undeclared(const QString& name) const;
 
+    // Children linked to this row while the unsorted list that is to hold them does not exist yet,
+    // in the order they came. Most such lists are never asked for, and one list object per parent
+    // and kind of child costs more than the children; the list takes them when it is made.
+    void addPendingChild(const FieldInfo* list, std::shared_ptr<EntityBase> child) {
+        if (m_pendingChildren.empty())
+            m_pendingChildren.reserve(4);
+        m_pendingChildren.emplace_back(list, std::move(child));
+    }
+    void removePendingChild(const FieldInfo* list, const EntityBase& child);
+
     // The lists that hold the row (once per holding), told of every field change.
     void addHolder(EntityCollection* list) { m_holders.push_back(list); }
     void removeHolder(EntityCollection* list);
@@ -157,7 +175,14 @@ private:
     QPointer<RoomOwner> m_hxapi;
     platform::amf::Value m_dynamicObj;
     std::vector<Undeclared> m_undeclared;
-    std::vector<EntityCollection*> m_holders;
+    mutable std::vector<std::pair<const FieldInfo*, std::shared_ptr<EntityBase>>> m_pendingChildren;
+    // A row is held by its table and by one list per parent: kept inline, it costs no allocation.
+    using Holders = QVarLengthArray<EntityCollection*, 4>;
+    Holders m_holders;
+    // Set while a row just made reads its first record: nothing can be connected to its signals yet
+    // (unless its factory connected, which m_connected tells), so they are not emitted.
+    bool m_quiet = false;
+    bool m_connected = false;
 };
 
 // For the generated link functions: the parent as the field's row class, or the TypeError when a

@@ -68,8 +68,14 @@ int EntityCollection::GetIndexByID(int id) const {
     const auto arrival = m_arrivalOfID.constFind(id);
     if (arrival == m_arrivalOfID.cend())
         return -1;
+    // The rows of a key frame name the same parent many times in a row.
+    if (m_lastFound < m_arrivals.size() && m_arrivals[m_lastFound] == *arrival)
+        return int(m_lastFound);
     const auto found = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), *arrival);
-    return found != m_arrivals.end() && *found == *arrival ? int(found - m_arrivals.begin()) : -1;
+    if (found == m_arrivals.end() || *found != *arrival)
+        return -1;
+    m_lastFound = std::size_t(found - m_arrivals.begin());
+    return int(m_lastFound);
 }
 
 int EntityCollection::GetIndexByIDUsingTraverse(int id) const {
@@ -120,22 +126,26 @@ void EntityCollection::AddEntity(const Value& record) {
     if (!row)
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
     rememberMade(row);
-    const QList<Value::Member> members = record.members();
+    const platform::amf::MemberView members(record);
     const TableSchema& schema = row->schema();
     QVarLengthArray<FieldPlan, 16> plans;
     QVarLengthArray<const FieldInfo*, 16> declared;
     for (qsizetype i = 0; i < members.size(); ++i) {
-        plans.push_back(fieldPlan(schema, members[i].first, i));
+        plans.push_back(fieldPlan(schema, members.name(i), i));
         declared.push_back(plans.back().info);
     }
-    row->readRecord(record, members, declared.data());
+    row->readRecord(record, members, declared.data(), true);
     if (m_primary && m_arrivalOfID.contains(row->ID()))
         throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; the row is refused")
                                   .arg(m_tableName)
                                   .arg(row->ID()));
+    // Linking reports to observers, which may change the record the view reads: the keys are taken first.
+    QVarLengthArray<std::pair<QString, FieldPlan>, 4> keys;
     for (qsizetype i = 0; i < members.size(); ++i)
         if (plans[i].foreignKey)
-            linkToParent(*row, members[i].first, plans[i].info, plans[i].link);
+            keys.push_back({members.name(i), plans[i]});
+    for (const auto& [name, plan] : keys)
+        linkToParent(*row, name, plan.info, plan.link);
     const int position = count();
     insertAt(position, row);
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
@@ -269,10 +279,13 @@ void EntityCollection::linkToParent(EntityBase& row, const QString& key, const F
     const QString parentName = link.parentName;
     const QString listName = link.listName;
     row.setRowField(link.parentField, parentName, parent);
-    EntityCollection* list = listField && listField->list ? listField->list(*parent) : nullptr;
-    if (!list)
+    if (!listField || !listField->list)
         throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + listName);
-    list->addChild(row.shared());
+    EntityCollection* made = listField->existingList ? listField->existingList(*parent) : nullptr;
+    if (!made && listField->existingList && listField->sortField.isEmpty())
+        parent->addPendingChild(listField, row.shared()); // the list takes it when it is made
+    else
+        (made ? made : listField->list(*parent))->addChild(row.shared());
 }
 
 void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
@@ -284,8 +297,13 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         return;
-    if (EntityCollection* list = parent->childList(link.listName))
-        list->removeChild(row);
+    const FieldInfo* listField = parent->schema().field(link.listName);
+    if (!listField || !listField->list)
+        return;
+    if (listField->existingList && !listField->existingList(*parent))
+        parent->removePendingChild(listField, row);
+    else
+        listField->list(*parent)->removeChild(row);
 }
 
 void EntityCollection::addChild(const std::shared_ptr<EntityBase>& row) {

@@ -188,6 +188,7 @@ private:
     std::vector<quint64> m_arrivals;
     QHash<int, quint64> m_arrivalOfID;
     quint64 m_nextArrival = 0;
+    mutable std::size_t m_lastFound = 0; // the position GetIndexByID found last, tried first
     std::size_t m_madeCompactAt = 1024;
     // One link per foreign key name (at most one per table), kept where plans can point at them.
     std::deque<ParentLink> m_parentLinks;
