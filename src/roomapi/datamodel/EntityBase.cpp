@@ -38,16 +38,11 @@ void EntityBase::connectNotify(const QMetaMethod& signal) {
 }
 
 void EntityBase::readRecord(const Value& record, const platform::amf::MemberView& members,
-                            const FieldInfo* const* declared, bool fresh) {
+                            const FieldInfo* const* declared) {
     if (!record.hasMembers())
         throw platform::FormatError(QStringLiteral("A row of %1 is made from a record, not from %2")
                                         .arg(tableName(), record.toString()));
     m_dynamicObj = convert::copyRecord(record, members);
-    struct Quiet {
-        bool& flag;
-        ~Quiet() { flag = false; }
-    } quiet{m_quiet};
-    m_quiet = fresh && !m_connected && m_holders.empty();
     for (qsizetype i = 0; i < members.size(); ++i) {
         if (declared)
             assignField(declared[i], members.name(i), members.value(i));

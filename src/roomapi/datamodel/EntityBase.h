@@ -88,7 +88,7 @@ protected:
             return;
         T old = std::move(field);
         field = std::forward<V>(value);
-        if (!m_quiet)
+        if (signalsWanted())
             (self->*notify)();
         if (wantsReports(name))
             reportChange(name, toVariant(old), toVariant(field));
@@ -102,7 +102,8 @@ protected:
             return;
         std::shared_ptr<T> old = std::move(field);
         field = std::move(value);
-        (self->*notify)();
+        if (signalsWanted())
+            (self->*notify)();
         if (wantsReports(name))
             reportChange(name, toVariant(old.get()), toVariant(field.get()));
     }
@@ -138,9 +139,8 @@ private:
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
     // declared, when given, holds the declared field (or null) of each member's name, in order.
-    // fresh: the row was just made and is in no list yet.
     void readRecord(const platform::amf::Value& record, const platform::amf::MemberView& members,
-                    const FieldInfo* const* declared = nullptr, bool fresh = false);
+                    const FieldInfo* const* declared = nullptr);
     void assignField(const QString& name, const platform::amf::Value& value) {
         assignField(schema().field(name), name, value);
     }
@@ -165,7 +165,11 @@ private:
     void removePendingChild(const FieldInfo* list, const EntityBase& child);
 
     // The lists that hold the row (once per holding), told of every field change.
-    void addHolder(EntityCollection* list) { m_holders.push_back(list); }
+    void addHolder(EntityCollection* list) {
+        m_holders.push_back(list);
+        m_everHeld = true;
+    }
+    bool signalsWanted() const { return m_connected || m_everHeld; }
     void removeHolder(EntityCollection* list);
     // Drops every row reference and empties the child lists without reports, when the database
     // goes, so rows that refer to each other do not keep each other alive.
@@ -179,10 +183,11 @@ private:
     // A row is held by its table and by one list per parent: kept inline, it costs no allocation.
     using Holders = QVarLengthArray<EntityCollection*, 4>;
     Holders m_holders;
-    // Set while a row just made reads its first record: nothing can be connected to its signals yet
-    // (unless its factory connected, which m_connected tells), so they are not emitted.
-    bool m_quiet = false;
+    // A row that no list has held yet cannot be reached by a view or a service, so until one does
+    // (or something connects to it, which its factory may) its signals have no one to reach and are
+    // not emitted: a key frame fills tens of thousands of fields of rows on their way in.
     bool m_connected = false;
+    bool m_everHeld = false;
 };
 
 // For the generated link functions: the parent as the field's row class, or the TypeError when a

@@ -134,7 +134,7 @@ void EntityCollection::AddEntity(const Value& record) {
         plans.push_back(fieldPlan(schema, members.name(i), i));
         declared.push_back(plans.back().info);
     }
-    row->readRecord(record, members, declared.data(), true);
+    row->readRecord(record, members, declared.data());
     if (m_primary && m_arrivalOfID.contains(row->ID()))
         throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; the row is refused")
                                   .arg(m_tableName)
@@ -216,7 +216,7 @@ bool namesParent(const Value& v) {
 EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
     if (ParentLink* found = m_parentLinkOf.value(key))
         return *found;
-    ParentLink& link = m_parentLinks.emplace_back();
+    ParentLink& link = *m_parentLinks.emplace_back(std::make_unique<ParentLink>());
     link.parentName = parentTableOf(key);
     link.listName = m_tableName + QStringLiteral("List");
     link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
@@ -273,11 +273,12 @@ void EntityCollection::linkToParent(EntityBase& row, const QString& key, const F
         link.parentSchema = &parent->schema();
         link.listField = link.parentSchema->field(link.listName);
     }
-    // Setting the field reports the change, and an observer may change this table meanwhile: what
-    // is needed afterwards is taken out first.
+    // Setting the field reports the change, and an observer may change this table meanwhile, which
+    // may point the link at other fields: the one needed afterwards is taken out first. The names
+    // never change, and links stay where they are while the table has its directory.
     const FieldInfo* listField = link.listField;
-    const QString parentName = link.parentName;
-    const QString listName = link.listName;
+    const QString& parentName = link.parentName;
+    const QString& listName = link.listName;
     row.setRowField(link.parentField, parentName, parent);
     if (!listField || !listField->list)
         throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + listName);
