@@ -81,6 +81,9 @@ protected:
     void setID(int value);
     // For the generated list getters: a list just made takes the children linked before it existed.
     void adoptPendingChildren(EntityCollection* list) const;
+    // Called as each child list is made, before it takes those children: a row class that follows
+    // one of its lists starts following it here, so lists nobody follows or fills are never made.
+    virtual void childListMade(EntityCollection& list) { Q_UNUSED(list); }
 
     template <class Obj, class T, class V>
     void writeField(Obj* self, T& field, V&& value, const char* name, void (Obj::*notify)()) {

@@ -267,6 +267,7 @@ def class_impl(t):
             sort = qstr(f.sort) if f.sort else "QString()"
             o.append(f"EntityCollection* {c}::make{f.name}() const {{")
             o.append(f"    m_{f.name} = EntityCollection::makeChildList({qstr(f.target)}, {sort}, const_cast<{c}*>(this));")
+            o.append(f"    const_cast<{c}*>(this)->childListMade(*m_{f.name});")
             o.append(f"    adoptPendingChildren(m_{f.name});")
             o.append(f"    return m_{f.name};")
             o.append("}")
