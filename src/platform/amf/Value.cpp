@@ -443,6 +443,18 @@ Value Value::get(const QString& key) const {
     return {};
 }
 
+const Value* Value::find(const QString& key) const {
+    if (auto o = objectNode()) {
+        const qsizetype i = o->traits->sealedNames.indexOf(key);
+        if (i >= 0 && size_t(i) < o->sealed.size())
+            return &o->sealed[size_t(i)];
+        return o->dynamic.find(key);
+    }
+    if (auto a = arrayNode())
+        return a->assoc.find(key);
+    return nullptr;
+}
+
 bool Value::contains(const QString& key) const {
     if (auto o = objectNode())
         return o->traits->sealedNames.contains(key) || o->dynamic.find(key);

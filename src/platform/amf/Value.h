@@ -187,6 +187,10 @@ public:
     Value operator[](const QString& key) const { return get(key); }
     Value operator[](const char* key) const { return get(QString::fromUtf8(key)); }
     bool contains(const QString& key) const;
+    // The member as stored, without a copy, or null when missing or when this value has no members.
+    // A back reference is stored weakly: read it through get(), or make it strong(). Valid while
+    // this value lives and is not changed.
+    const Value* find(const QString& key) const;
     QStringList keys() const;      // in wire/insertion order
     QList<Member> members() const; // in wire/insertion order
     // Sets a member, keeping its position if present, appending otherwise. Setting an unknown name
