@@ -245,6 +245,8 @@ void BM_ApplyToDecodeRatio(benchmark::State& state) {
         apply.push_back(applyMs);
         ratios.push_back(applyMs / (decodeMs + releaseMs));
     }
+    state.SetLabel("decode: Amf3Reader::decode of the bulk's bytes and letting go of the values; "
+                   "apply: IncomingAPI's reading and UpdateState of each record into a bare database");
     state.counters["decode_ms"] = median(decode);
     state.counters["apply_ms"] = median(apply);
     state.counters["apply_to_decode"] = median(ratios);
