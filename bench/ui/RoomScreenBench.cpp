@@ -46,6 +46,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +69,8 @@ struct EventCount {
     bool on = false;
     QHash<QString, int> byKind;
     int timers = 0;
-    int passes = 0; // returns of the app thread's event dispatcher from waiting
+    int passes = 0;              // returns of the app thread's event dispatcher from waiting
+    QObject* deadline = nullptr; // the measuring window's own timer, not counted
     void reset() {
         byKind.clear();
         timers = passes = 0;
@@ -82,7 +84,7 @@ QString kindOf(QObject* receiver, QEvent* e) {
     QString what = type ? QString::fromLatin1(type) : QString::number(int(e->type()));
     QString who = QString::fromLatin1(receiver->metaObject()->className());
     if (auto* timer = qobject_cast<QTimer*>(receiver))
-        who += QStringLiteral(" %1 ms").arg(timer->interval());
+        who += QStringLiteral(" %1 ms%2").arg(timer->interval()).arg(timer->isSingleShot() ? " once" : "");
     if (!receiver->objectName().isEmpty())
         who += QStringLiteral(" \"%1\"").arg(receiver->objectName());
     return what + QStringLiteral(" -> ") + who;
@@ -92,7 +94,7 @@ class CountingApp : public QGuiApplication {
 public:
     using QGuiApplication::QGuiApplication;
     bool notify(QObject* receiver, QEvent* e) override {
-        if (g_count.on && QThread::currentThread() == thread()) {
+        if (g_count.on && QThread::currentThread() == thread() && receiver != g_count.deadline) {
             ++g_count.byKind[kindOf(receiver, e)];
             if (e->type() == QEvent::Timer)
                 ++g_count.timers;
@@ -119,11 +121,12 @@ bool waitPeer(const std::function<bool()>& cond, int limitMs) {
     return false;
 }
 
-bool roomEmpty(const QString& name) {
+// Waits until only `staying` connected members are left in the room (row-only members do not count).
+bool roomLeft(const QString& name, int staying = 0) {
     return waitPeer(
         [&] {
             standin::media::Room* room = g_peer->media().room(name);
-            return room && room->members().isEmpty();
+            return room && room->members().size() == staying;
         },
         15'000);
 }
@@ -278,9 +281,9 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     const auto left = [&] {
         if (prepared)
             return waitPeer([] { return g_prepared->connected() == 0; }, 15'000);
-        return roomEmpty(kBigRoom);
+        return roomLeft(kBigRoom);
     };
-    std::vector<double> bare, fromConnect, fromLink, ratios, serverCpu, toWhoAmI, toLoaded;
+    std::vector<double> bare, fromConnect, fromLink, ratios, serverCpu, toWhoAmI, toLoaded, toFrameStart;
     for (auto _ : state) {
         // The baseline: the same records applied to a bare room database.
         {
@@ -298,7 +301,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
         QElapsedTimer t;
         std::atomic<qint64> shownNs{-1};
         std::atomic<bool> armed{false};
-        qint64 connectNs = -1;
+        qint64 connectNs = -1, frameStartNs = -1;
         QObject watch;
         {
             RoomApp app(QString(), [&] {
@@ -334,8 +337,10 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
             QObject::connect(
                 app.window(), &QQuickWindow::afterAnimating, &watch,
                 [&] {
-                    if (!armed && ready())
+                    if (!armed && ready()) {
                         armed = true;
+                        frameStartNs = t.nsecsElapsed();
+                    }
                 },
                 Qt::DirectConnection);
             QObject::connect(
@@ -373,6 +378,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
             fromLink.push_back(ms(shownNs));
             toWhoAmI.push_back(ms(whoAmINs - connectNs));
             toLoaded.push_back(ms(loadedNs - connectNs));
+            toFrameStart.push_back(ms(frameStartNs - connectNs));
             ratios.push_back(fromConnect.back() / bare.back());
             QObject::disconnect(&MainController::instance(), nullptr, &watch, nullptr);
         }
@@ -390,6 +396,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     state.counters["server_cpu_ms"] = median(serverCpu);
     state.counters["whoami_ms"] = median(toWhoAmI);
     state.counters["key_frame_loaded_ms"] = median(toLoaded);
+    state.counters["frame_start_ms"] = median(toFrameStart);
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_min"] = minimum(ratios);
     state.SetLabel(prepared ? "against a server sending the key frame encoded beforehand; medians; ratio = "
@@ -398,8 +405,9 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
                               "medians; ratio = (connect to first frame) / bare apply, each iteration's");
     std::printf("BM_LargeRoomFirstFrame/%d per iteration (ms): ", prepared ? 1 : 0);
     for (size_t i = 0; i < ratios.size(); ++i)
-        std::printf("[%.1f / %.1f = %.2f; WhoAmI %.1f, loaded %.1f, server %.1f] ", fromConnect[i], bare[i],
-                    ratios[i], toWhoAmI[i], toLoaded[i], serverCpu[i]);
+        std::printf("[%.1f / %.1f = %.2f; WhoAmI %.1f, loaded %.1f, frame begun %.1f, server %.1f] ",
+                    fromConnect[i], bare[i], ratios[i], toWhoAmI[i], toLoaded[i], toFrameStart[i],
+                    serverCpu[i]);
     std::printf("\n");
 }
 BENCHMARK(BM_LargeRoomFirstFrame)
@@ -471,6 +479,9 @@ struct PlayFigures {
     qint64 dropped = 0;   // the player's own (behind the decoder)
     qint64 toSink = 0;    // pictures handed to the view's video sink
     qint64 presented = 0; // swapped frames that carried a new picture
+    QString threads;      // CPU by thread
+    // Mesa's software rasterizer (llvmpipe) threads: what a GPU does on a device, here on the CPU.
+    double rasterizerMs = 0;
 };
 
 constexpr int kPlayMs = 10'000;
@@ -498,6 +509,7 @@ PlayFigures measurePlaying(platform::media::MediaPlayer* player, QQuickWindow* w
                     ++presented;
             },
             Qt::DirectConnection);
+    const std::vector<ThreadStat> threads0 = threadStats();
     const qint64 decoded0 = player->decodedFrames(), dropped0 = player->droppedFrames();
     const qint64 cpu0 = processCpuNs() - g_peer->cpuNs();
     runFor(kPlayMs);
@@ -508,6 +520,25 @@ PlayFigures measurePlaying(platform::media::MediaPlayer* player, QQuickWindow* w
     QObject::disconnect(swaps);
     f.toSink = toSink;
     f.presented = presented;
+    // CPU by thread name (numbered threads of one pool together), for finding where it goes.
+    QMap<QString, qint64> ticks;
+    for (const ThreadStat& now : threadStats()) {
+        if (now.tid == g_peer->threadId())
+            continue;
+        qint64 was = 0;
+        for (const ThreadStat& b : threads0)
+            if (b.tid == now.tid)
+                was = b.cpuTicks;
+        QString name = now.name;
+        while (!name.isEmpty() && (name.back().isDigit() || name.back() == QLatin1Char('-')))
+            name.chop(1);
+        ticks[name] += now.cpuTicks - was;
+    }
+    const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    f.rasterizerMs = double(ticks.value(QStringLiteral("llvmpipe"))) * tick;
+    for (auto it = ticks.cbegin(); it != ticks.cend(); ++it)
+        if (it.value() > 0)
+            f.threads += QStringLiteral(" %1 %2 ms;").arg(it.key()).arg(double(it.value()) * tick);
     return f;
 }
 
@@ -533,7 +564,7 @@ std::optional<PlayFigures> appSide(std::string* error) {
         auto* sink = video->property("videoSink").value<QVideoSink*>();
         f = measurePlaying(playerOf(appApi()), app.window(), sink);
     }
-    if (!roomEmpty(kStageRoom) && error->empty())
+    if (!roomLeft(kStageRoom, 1) && error->empty())
         *error = "the app did not leave";
     return f;
 }
@@ -554,7 +585,7 @@ std::optional<PlayFigures> bareSide(std::string* error) {
         processUntil([&] { return !api->Connected(); }, 5000);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!roomEmpty(kStageRoom) && error->empty())
+    if (!roomLeft(kStageRoom, 1) && error->empty())
         *error = "the bare member did not leave";
     return f;
 }
@@ -564,7 +595,7 @@ void BM_StageVideoCpu(benchmark::State& state) {
         state.SkipWithError(qPrintable(g_speaker.error));
         return;
     }
-    std::vector<double> appCpu, bareCpu, ratios, appFps, presentedFps, dropped;
+    std::vector<double> appCpu, bareCpu, ratios, ratiosNoRaster, appFps, presentedFps, dropped;
     int round = 0;
     for (auto _ : state) {
         std::string error;
@@ -584,6 +615,7 @@ void BM_StageVideoCpu(benchmark::State& state) {
         appCpu.push_back(a->cpuMs / kPlayMs * 100);
         bareCpu.push_back(b->cpuMs / kPlayMs * 100);
         ratios.push_back(a->cpuMs / b->cpuMs);
+        ratiosNoRaster.push_back((a->cpuMs - a->rasterizerMs) / (b->cpuMs - b->rasterizerMs));
         appFps.push_back(double(a->decoded) * 1000 / kPlayMs);
         presentedFps.push_back(double(a->presented) * 1000 / kPlayMs);
         dropped.push_back(double(a->decoded - a->presented + a->dropped));
@@ -593,17 +625,22 @@ void BM_StageVideoCpu(benchmark::State& state) {
             round, appCpu.back(), static_cast<long long>(a->decoded), static_cast<long long>(a->toSink),
             static_cast<long long>(a->presented), static_cast<long long>(a->dropped), bareCpu.back(),
             static_cast<long long>(b->decoded), static_cast<long long>(b->dropped), ratios.back());
+        std::printf("  app threads:%s\n  bare threads:%s\n", qPrintable(a->threads), qPrintable(b->threads));
     }
     state.counters["app_cpu_pct"] = median(appCpu);
     state.counters["bare_cpu_pct"] = median(bareCpu);
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_min"] = minimum(ratios);
+    state.counters["ratio_no_rasterizer"] = median(ratiosNoRaster);
+    state.counters["ratio_no_rasterizer_min"] = minimum(ratiosNoRaster);
     state.counters["decoded_fps"] = median(appFps);
     state.counters["presented_fps"] = median(presentedFps);
     state.counters["dropped_per_10s"] = median(dropped);
     state.SetLabel(
         "medians; cpu = user+sys of the process less the stand-in's thread, % of one core over 10 s; "
-        "ratio = app / bare decoding of the same stream, each round's; dropped = decoded - presented "
+        "ratio = app / bare decoding of the same stream, each round's (no_rasterizer: less Mesa's llvmpipe "
+        "threads, the "
+        "GPU's work done on the CPU under xvfb); dropped = decoded - presented "
         "+ the player's own");
 }
 BENCHMARK(BM_StageVideoCpu)->Iterations(5)->Unit(benchmark::kSecond);
@@ -628,9 +665,18 @@ IdleFigures measureIdle() {
     const qint64 cpu0 = processCpuNs() - g_peer->cpuNs();
     const long switches0 = processVoluntarySwitches() - g_peer->voluntarySwitches();
     g_count.reset();
+    // The window's end: one wake-up of the measurement's own (a pass, not a timer of the app's).
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    g_count.deadline = &deadline;
+    bool over = false;
+    QObject::connect(&deadline, &QTimer::timeout, [&] { over = true; });
     g_count.on = true;
-    runFor(kIdleMs);
+    deadline.start(kIdleMs);
+    processUntil([&] { return over; }, kIdleMs + 5000);
     g_count.on = false;
+    g_count.deadline = nullptr;
     f.cpuMs = ms(processCpuNs() - g_peer->cpuNs() - cpu0);
     f.wakeUps = processVoluntarySwitches() - g_peer->voluntarySwitches() - switches0;
     f.passes = g_count.passes;
@@ -681,7 +727,7 @@ void BM_IdleRoom(benchmark::State& state) {
             }
             a = measureIdle();
         }
-        if (!roomEmpty(kQuietRoom)) {
+        if (!roomLeft(kQuietRoom)) {
             state.SkipWithError("the app did not leave the room");
             return;
         }
@@ -712,7 +758,8 @@ void BM_IdleRoom(benchmark::State& state) {
     state.counters["app_passes"] = median(appPasses);
     state.SetLabel(
         "medians over 30 s idle; cpu = the process less the stand-in's thread; wake-ups = voluntary "
-        "context switches of every app thread; timers and passes = the app's own thread");
+        "context switches of every app thread; timers and passes = the app's own thread (the window's end "
+        "is one pass)");
 }
 BENCHMARK(BM_IdleRoom)->Iterations(5)->Unit(benchmark::kSecond);
 
@@ -721,6 +768,7 @@ BENCHMARK(BM_IdleRoom)->Iterations(5)->Unit(benchmark::kSecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // rounds show as they end, also into a file
     CountingApp app(argc, argv);
     if (qEnvironmentVariableIsEmpty("BENCH_TRACE"))
         QLoggingCategory::setFilterRules(QStringLiteral("halvex.*.debug=false\nhalvex.*.info=false"));
