@@ -1,4 +1,5 @@
 #include "app/MainController.h"
+#include "app/ServiceHosts.h"
 #include "app/StylesController.h"
 #include "foundation/error/GlobalExceptionHandler.h"
 #include "foundation/error/LogHandlerAction.h"
@@ -8,6 +9,7 @@
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/QuitSignals.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/kit/IOrientationController.h"
@@ -33,6 +35,9 @@ public:
 
 } // namespace
 
+// Everything that lives between the application object and the controller's release.
+static int runScreens(platform::Application& app, platform::Runtime& runtime);
+
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     app.setApplicationName(QStringLiteral("Halvex"));
@@ -54,6 +59,17 @@ int main(int argc, char** argv) {
     foundation::error::GlobalExceptionHandler errorHandler;
     errorHandler.handlerActions.push_back(std::make_shared<foundation::error::LogHandlerAction>());
 
+    const int result = runScreens(app, runtime);
+    // The controller is process-wide; it (with the queue chime's audio sink) must go before the
+    // application object does, not in the exit handlers after it.
+    app::MainController::release();
+    return result;
+}
+
+static int runScreens(platform::Application& app, platform::Runtime& runtime) {
+    // HALVEX_WEB_HOST and HALVEX_MEDIA_HOST in the environment point the app at another service.
+    app::ServiceHosts::applyEnvironment();
+
     // The media layer's devices are the cameras the room screens find.
     platform::media::MediaDevices devices;
     platform::media::CameraProvider::setInstance(&devices);
@@ -66,6 +82,10 @@ int main(int argc, char** argv) {
     // The asset windows follow every session the controller starts, from the first one on.
     ui::assets::AssetsController::instance().attach(controller);
     shell.start();
+    // Ctrl+C and kill quit the normal way: a room that shows is left first.
+    platform::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &platform::QuitSignals::received, &shell,
+                     [&shell] { shell.requestQuit(); });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -87,6 +107,9 @@ int main(int argc, char** argv) {
     foundation::qml::QmlAlertPresenter presenter(&engine, window);
     foundation::util::Alert::setPresenter(&presenter);
     const int result = app.exec();
+    // The room's tables go while the screens and the tables' own descriptions still exist (the
+    // controller itself goes in main, after the screens).
+    controller.setSession(nullptr);
     foundation::util::Alert::setPresenter(nullptr);
     ui::kit::OrientingView::setController(nullptr);
     platform::media::CameraProvider::setInstance(nullptr);

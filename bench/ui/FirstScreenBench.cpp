@@ -64,7 +64,7 @@ void BM_SiteListFirstFrame(benchmark::State& state) {
     platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
     for (auto _ : state) {
         app::StylesController::resetForTests();
-        app::MainController::resetForTests();
+        app::MainController::release();
         QElapsedTimer clock;
         clock.start();
         auto shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
@@ -96,7 +96,7 @@ void BM_SiteListFirstFrame(benchmark::State& state) {
         shell.reset();
     }
     app::StylesController::resetForTests();
-    app::MainController::resetForTests();
+    app::MainController::release();
 }
 
 BENCHMARK(BM_BareWindowFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -172,7 +172,7 @@ void RoomApp::enter(const QString& room) {
 
 RoomApp::RoomApp(const QString& room, const std::function<void()>& beforeStart) {
     platform::setStoreLocation(storeFolder());
-    MainController::resetForTests();
+    MainController::release();
     app::StylesController::resetForTests();
     // No remote logger: the stand-in's gateway would only add traffic of its own.
     MainController::Factories f;
@@ -228,7 +228,7 @@ RoomApp::~RoomApp() {
     m_shell.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app::StylesController::resetForTests();
-    MainController::resetForTests();
+    MainController::release();
     platform::Runtime::resetInstance();
     foundation::util::PlatformUtils::resetForTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -49,7 +49,7 @@ MainController& MainController::instance() {
     return *s;
 }
 
-void MainController::resetForTests() {
+void MainController::release() {
     slot().reset();
     RESTService::resetForTests();
 }

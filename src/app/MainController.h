@@ -70,8 +70,9 @@ public:
     };
 
     static MainController& instance();
-    // Tests: drops the controller (and the web-service client), so the next instance() starts afresh.
-    static void resetForTests();
+    // Drops the controller (and the web-service client): the app does so while its application
+    // object still exists, tests so that the next instance() starts afresh.
+    static void release();
 
     MainController(Token, QObject* parent = nullptr);
     ~MainController() override;

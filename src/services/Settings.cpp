@@ -5,11 +5,13 @@
 namespace services {
 
 namespace {
-QString webHost() {
-    return QStringLiteral(HALVEX_WEB_HOST);
+QString& webHostOverride() {
+    static QString host;
+    return host;
 }
-QString mediaHost() {
-    return QStringLiteral(HALVEX_MEDIA_HOST);
+QString& mediaHostOverride() {
+    static QString host;
+    return host;
 }
 
 // The configured host without a trailing "/", so a path can follow it.
@@ -21,6 +23,19 @@ QString base(QString host) {
 } // namespace
 
 Settings::Settings(QObject* parent) : QObject(parent) {}
+
+void Settings::setHosts(const QString& webHost, const QString& mediaHost) {
+    webHostOverride() = webHost;
+    mediaHostOverride() = mediaHost;
+}
+
+QString Settings::webHost() {
+    return webHostOverride().isEmpty() ? QStringLiteral(HALVEX_WEB_HOST) : webHostOverride();
+}
+
+QString Settings::mediaHost() {
+    return mediaHostOverride().isEmpty() ? QStringLiteral(HALVEX_MEDIA_HOST) : mediaHostOverride();
+}
 
 const QStringList& Settings::keyNames() {
     static const QStringList names{QStringLiteral("LoginType"),

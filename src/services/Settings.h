@@ -116,6 +116,11 @@ public:
     static QString webAddress(const QString& path);
     static QString mediaAddress(const QString& path);
     static QString webAddressOnPort80(const QString& path);
+    // Replaces the build's hosts for this run (a deployment's or a test's own service); an empty
+    // text keeps the build's host. Affects settings made afterwards.
+    static void setHosts(const QString& webHost, const QString& mediaHost);
+    static QString webHost();
+    static QString mediaHost();
     static QString defaultScreenName();
 
     QString LoginType() const { return m_LoginType; }

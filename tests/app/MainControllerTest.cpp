@@ -57,7 +57,7 @@ private:
 class MainControllerTest : public ::testing::Test {
 protected:
     MainControllerTest() {
-        MainController::resetForTests();
+        MainController::release();
         MainController& c = controller();
         c.setFactories({[this] { return std::make_shared<RecordingSession>(log, loginType); },
                         [] { return std::unique_ptr<services::SpeakersQueueAudio>(); },
@@ -72,7 +72,7 @@ protected:
             });
     }
     ~MainControllerTest() override {
-        MainController::resetForTests();
+        MainController::release();
         platform::Runtime::resetInstance();
     }
     static MainController& controller() { return MainController::instance(); }
@@ -112,7 +112,7 @@ TEST_F(MainControllerTest, LoginTypes) {
          "Could not initialize connection to the server: Login Type 'SocialLogin' not supported."},
     };
     for (const Case& c : cases) {
-        MainController::resetForTests();
+        MainController::release();
         alerts.dialogs.clear();
         foundation::util::Alert::resetForTests();
         loginType = c.type;

@@ -13,7 +13,7 @@ protected:
     StylesTest() { StyleSheet::declareAppStyles(sheet); }
     ~StylesTest() override {
         styles.reset();
-        MainController::resetForTests();
+        MainController::release();
     }
     void make() { styles = std::make_unique<StylesController>(MainController::instance(), sheet); }
     static std::shared_ptr<Hero> hero(const char* reply) {

@@ -57,7 +57,7 @@ protected:
         presenter.reset();
         engine.reset();
         shell.reset();
-        app::MainController::resetForTests();
+        app::MainController::release();
         platform::Runtime::instance().clearDevice();
         foundation::util::PlatformUtils::resetForTests();
     }

@@ -87,6 +87,11 @@ bool ResourceManager::hasResourceBundle(const QString& locale, const QString& bu
     return l != m_bundles.cend() && l->contains(bundle);
 }
 
+QHash<QString, QString> ResourceManager::bundleTexts(const QString& locale, const QString& bundle) const {
+    auto l = m_bundles.constFind(locale);
+    return l == m_bundles.cend() ? QHash<QString, QString>() : l->value(bundle);
+}
+
 bool ResourceManager::loadProperties(const QString& locale, const QString& bundle, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -41,6 +41,9 @@ public:
                            const QHash<QString, QString>& texts);
     void removeResourceBundle(const QString& locale, const QString& bundle);
     bool hasResourceBundle(const QString& locale, const QString& bundle) const;
+    // Every text of one bundle of one locale (empty when there is none).
+    QHash<QString, QString> bundleTexts(const QString& locale, const QString& bundle) const;
+    QStringList locales() const { return m_bundles.keys(); }
 
     // Reads a .properties file (a path or a ":/..." resource) and adds it as that bundle. False, with a
     // warning, when the file cannot be read or does not parse; the bundle in place is then kept.

@@ -8,66 +8,40 @@
 
 namespace ui::room {
 
-AskToSpeakButton::AskToSpeakButton(QObject* parent) : QObject(parent) {}
+AskToSpeakButton::AskToSpeakButton(QObject* parent) : RoomActionButton(parent) {}
 
-void AskToSpeakButton::setController(QObject* controller) {
-    if (controller == m_controller)
-        return;
-    m_controller = controller;
-    emit controllerChanged();
-    m_start.arm(controller, [this] { componentStart(); });
+QString AskToSpeakButton::startText() const {
+    return roomText("askToSpeakAskLabel");
 }
 
-void AskToSpeakButton::componentStart() {
-    setText(roomText("askToSpeakAskLabel"));
-    rebind();
-}
-
-void AskToSpeakButton::setText(const QString& text) {
-    if (text == m_text)
-        return;
-    m_text = text;
-    emit textChanged();
-}
-
-void AskToSpeakButton::rebind() {
-    m_bindings.clear();
-    if (!m_controller)
-        return;
-    QObject* session = m_controller->property("session").value<QObject*>();
-    if (!session)
-        return;
+void AskToSpeakButton::bind(QObject* session, platform::WatcherList& bindings) {
     const auto enabledRule = [this](const QVariant&) { applyEnabled(); };
     const auto labelRule = [this](const QVariant&) { onIChangedInSpeakersQueue(); };
     using platform::ChainWatcher;
-    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.DefaultSpeakersQueue.Enabled"),
-                                            enabledRule));
-    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.Muted"), enabledRule));
+    bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.DefaultSpeakersQueue.Enabled"),
+                                          enabledRule));
+    bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.Muted"), enabledRule));
     m_inLiveSupport = false;
-    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.InLiveSupportChat"),
-                                            [this](const QVariant& v) { onLiveSupport(v); }));
-    m_bindings.add(ChainWatcher::bindSetter(
+    bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.InLiveSupportChat"),
+                                          [this](const QVariant& v) { onLiveSupport(v); }));
+    bindings.add(ChainWatcher::bindSetter(
         session, QStringLiteral("API.Room.DefaultSpeakersQueue.AmISpeaking"), labelRule));
-    m_bindings.add(ChainWatcher::bindSetter(
+    bindings.add(ChainWatcher::bindSetter(
         session, QStringLiteral("API.Room.DefaultSpeakersQueue.InSpeakersQueue"), labelRule));
 }
 
 void AskToSpeakButton::applyEnabled() {
-    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomState* room = currentRoom(controller());
     const roomapi::RoomMember* me = room ? room->Me() : nullptr;
     const roomapi::SpeakersQueue* queue = room ? room->DefaultSpeakersQueue() : nullptr;
-    const bool on = me && !me->Muted() && !me->InLiveSupportChat() && queue && queue->Enabled();
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    emit enabledChanged();
+    setEnabledState(me && !me->Muted() && !me->InLiveSupportChat() && queue && queue->Enabled());
 }
 
 void AskToSpeakButton::onLiveSupport(const QVariant& value) {
     const bool inLiveSupport = value.toBool();
     const bool entered = inLiveSupport && !m_inLiveSupport;
     m_inLiveSupport = inLiveSupport;
-    roomapi::HalvexAPI* api = currentAPI(m_controller);
+    roomapi::HalvexAPI* api = currentAPI(controller());
     const roomapi::SpeakersQueue* queue = api ? api->Room()->DefaultSpeakersQueue() : nullptr;
     // A member taken into a live-support chat leaves the queue.
     if (entered && queue && queue->InSpeakersQueue() && api->Connected())
@@ -76,7 +50,7 @@ void AskToSpeakButton::onLiveSupport(const QVariant& value) {
 }
 
 void AskToSpeakButton::onIChangedInSpeakersQueue() {
-    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomState* room = currentRoom(controller());
     const roomapi::SpeakersQueue* queue = room ? room->DefaultSpeakersQueue() : nullptr;
     if (!queue)
         return;
@@ -89,7 +63,7 @@ void AskToSpeakButton::onIChangedInSpeakersQueue() {
 }
 
 void AskToSpeakButton::onClick() {
-    roomapi::HalvexAPI* api = currentAPI(m_controller);
+    roomapi::HalvexAPI* api = currentAPI(controller());
     const roomapi::SpeakersQueue* queue = api ? api->Room()->DefaultSpeakersQueue() : nullptr;
     if (!queue)
         return;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/core/ChainWatcher.h"
-#include "ui/room/ControllerStart.h"
+#include "ui/room/RoomActionButton.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace ui::room {
@@ -13,44 +10,27 @@ namespace ui::room {
 // speakers queue (leaving also ends the user's turn); its label follows the user's place in the
 // queue and it is enabled while the user may queue. The QML button shows `text` and `enabled`
 // and calls onClick().
-class AskToSpeakButton : public QObject {
+// (The base is named in full: Qt 6.4's type registrar resolves it only so.)
+class AskToSpeakButton : public ui::room::RoomActionButton {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
-    Q_PROPERTY(QString text READ text NOTIFY textChanged)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
 public:
     explicit AskToSpeakButton(QObject* parent = nullptr);
 
-    QObject* controller() const { return m_controller; }
-    void setController(QObject* controller);
-    QString text() const { return m_text; }
-    bool enabled() const { return m_enabled; }
-
-    // Drops the bindings and binds again to the controller's current session.
-    Q_INVOKABLE void rebind();
     // Chooses the label by the user's place in the queue.
     Q_INVOKABLE void onIChangedInSpeakersQueue();
     // Leaves the queue when in it, else enters it. Does nothing while there is no room or queue, or
     // while the room is not connected (the room API would refuse the call).
     Q_INVOKABLE void onClick();
 
-signals:
-    void controllerChanged();
-    void textChanged();
-    void enabledChanged();
+protected:
+    QString startText() const override;
+    void bind(QObject* session, platform::WatcherList& bindings) override;
 
 private:
-    void componentStart();
     void applyEnabled();
     void onLiveSupport(const QVariant& value);
-    void setText(const QString& text);
 
-    QPointer<QObject> m_controller;
-    ControllerStart m_start;
-    platform::WatcherList m_bindings;
-    QString m_text;
-    bool m_enabled = false;
     bool m_inLiveSupport = false;
 };
 

@@ -29,7 +29,7 @@ ListView {
         text: model.text
         textFormat: Text.StyledText
         wrapMode: Text.Wrap
-        color: Theme.bodyTextColor
+        color: Theme.listTextColor
         font.pixelSize: Theme.bodyFontSize
         Accessible.role: Accessible.ListItem
         Accessible.name: text

@@ -1,5 +1,6 @@
 #include "ui/room/ChatSendGroup.h"
 
+#include "foundation/util/PlatformUtils.h"
 #include "roomapi/datamodel/Entities.h"
 #include "services/ISession.h"
 #include "services/ITextChatServices.h"
@@ -27,6 +28,16 @@ void ChatSendGroup::setText(const QString& text) {
         return;
     m_text = text;
     emit textChanged();
+}
+
+void ChatSendGroup::setSoftKeyboardOpen(bool open) {
+    if (open == m_softKeyboardOpen)
+        return;
+    m_softKeyboardOpen = open;
+    emit softKeyboardOpenChanged();
+    // Android's keyboard has no enter key of ours to rely on: closing it is how a line goes out.
+    if (!open && foundation::util::PlatformUtils::isAndroid())
+        send();
 }
 
 void ChatSendGroup::componentStart() {

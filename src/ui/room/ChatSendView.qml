@@ -2,11 +2,14 @@ import QtQuick
 import Halvex.Theme
 import Halvex.Room
 
-// The chat entry: one line, sent on enter.
+// The chat entry: one line, sent on enter. `keyboardOpen`: the soft keyboard is open for this input.
 Rectangle {
     id: root
 
     property alias controller: group.controller
+    readonly property alias keyboardOpen: group.softKeyboardOpen
+    // Qt 6.4's type information gives Qt.inputMethod as a plain object: read through var.
+    readonly property var inputMethod: Qt.inputMethod
 
     implicitHeight: Theme.headerHeight - Theme.screenSpacing
     color: Theme.windowColor
@@ -17,6 +20,7 @@ Rectangle {
 
     ChatSendGroup {
         id: group
+        softKeyboardOpen: input.activeFocus && root.inputMethod.visible
     }
 
     TextInput {
@@ -25,7 +29,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Theme.screenSpacing / 2
         verticalAlignment: TextInput.AlignVCenter
-        color: Theme.bodyTextColor
+        color: Theme.textInputTextColor
         font.pixelSize: Theme.bodyFontSize
         clip: true
         text: group.text

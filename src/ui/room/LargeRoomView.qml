@@ -4,7 +4,8 @@ import Halvex.Kit
 import Halvex.Theme
 import Halvex.Room
 
-// The room on tablets and desktops: the speaker area over the chat and the next speakers.
+// The room on tablets and desktops: the speaker area over the chat and the next speakers. While the
+// screen is disabled (leaving, covered) the loading cover stands in for it.
 Rectangle {
     id: root
 
@@ -26,11 +27,19 @@ Rectangle {
         flow.back();
     }
 
+    // The chat's keyboard flag (`logic.onKeyboardActivate`: the entry above the chat lines).
+    readonly property alias logic: logic
+
     enabled: flow.enabled
 
     color: Theme.windowColor
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Room")
+
+    RoomViewLogic {
+        id: logic
+        onScrollChatToBottom: chatOutput.scrollToBottom()
+    }
 
     RoomScreenFlow {
         id: flow
@@ -42,71 +51,80 @@ Rectangle {
         onPopRequested: root.backRequested()
     }
 
-    Column {
+    ViewSkin {
         anchors.fill: parent
 
-        RoomActionBar {
-            id: actionBar
-            width: parent.width
-            controller: root.controller
-            onBackClicked: flow.back()
-        }
-        SpeakerVideoBox {
-            id: speakerPanel
-            objectName: "speakerPanel"
-            width: parent.width
-            height: (root.height - actionBar.height) / 2
-            controller: root.controller
-            nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
-        }
-        Row {
-            width: parent.width
-            height: root.height - actionBar.height - speakerPanel.height
+        Column {
+            anchors.fill: parent
 
-            Item {
-                width: parent.width * 2 / 3
-                height: parent.height
-                TitlePanel {
-                    objectName: "chatPanel"
-                    title: qsTr("Chat")
-                    Column {
-                        anchors.fill: parent
-                        anchors.margins: Theme.screenSpacing / 2
-                        spacing: Theme.screenSpacing / 2
-                        ChatOutputView {
-                            objectName: "chatOutput"
-                            width: parent.width
-                            height: parent.height - chatSend.height - parent.spacing
-                            controller: root.controller
-                        }
-                        ChatSendView {
-                            id: chatSend
-                            width: parent.width
-                            controller: root.controller
+            RoomActionBar {
+                id: actionBar
+                width: parent.width
+                controller: root.controller
+                onBackClicked: flow.back()
+            }
+            SpeakerVideoBox {
+                id: speakerPanel
+                objectName: "speakerPanel"
+                width: parent.width
+                height: (root.height - actionBar.height) / 2
+                controller: root.controller
+                nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
+            }
+            Row {
+                width: parent.width
+                height: root.height - actionBar.height - speakerPanel.height
+
+                Item {
+                    width: parent.width * 2 / 3
+                    height: parent.height
+                    TitlePanel {
+                        objectName: "chatPanel"
+                        title: qsTr("Chat")
+                        Item {
+                            anchors.fill: parent
+                            anchors.margins: Theme.screenSpacing / 2
+                            readonly property real gap: Theme.screenSpacing / 2
+                            ChatOutputView {
+                                id: chatOutput
+                                objectName: "chatOutput"
+                                y: logic.chatOutputFirst ? 0 : chatSend.height + parent.gap
+                                width: parent.width
+                                height: parent.height - chatSend.height - parent.gap
+                                controller: root.controller
+                            }
+                            ChatSendView {
+                                id: chatSend
+                                objectName: "chatSend"
+                                y: logic.chatOutputFirst ? parent.height - height : 0
+                                width: parent.width
+                                controller: root.controller
+                            }
                         }
                     }
                 }
-            }
-            Item {
-                width: parent.width / 3
-                height: parent.height
-                TitlePanel {
-                    objectName: "nextSpeakerPanel"
-                    title: qsTr("Next Speakers")
-                    ListView {
-                        anchors.fill: parent
-                        anchors.margins: Theme.screenSpacing / 2
-                        model: root.nextSpeakers
-                        Accessible.role: Accessible.List
-                        Accessible.name: qsTr("Next speakers")
-                        delegate: Text {
-                            required property string modelData
-                            text: modelData
-                            textFormat: Text.PlainText
-                            color: Theme.bodyTextColor
-                            font.pixelSize: Theme.bodyFontSize
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData
+                Item {
+                    width: parent.width / 3
+                    height: parent.height
+                    TitlePanel {
+                        objectName: "nextSpeakerPanel"
+                        title: qsTr("Next Speakers")
+                        ListView {
+                            objectName: "nextSpeakerList"
+                            anchors.fill: parent
+                            anchors.margins: Theme.screenSpacing / 2
+                            model: root.nextSpeakers
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr("Next speakers")
+                            delegate: Text {
+                                required property string modelData
+                                text: modelData
+                                textFormat: Text.PlainText
+                                color: Theme.listTextColor
+                                font.pixelSize: Theme.bodyFontSize
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: modelData
+                            }
                         }
                     }
                 }

@@ -2,6 +2,9 @@
 
 #include "platform/core/PropertyChangeEvent.h"
 #include "roomapi/datamodel/Entities.h"
+#include "services/IRoomServices.h"
+#include "services/ISession.h"
+#include "services/events/RoomMemberEvent.h"
 #include "ui/room/RoomText.h"
 
 #include <algorithm>
@@ -43,6 +46,8 @@ MemberList::MemberList(QObject* parent) : QAbstractListModel(parent) {}
 
 MemberList::~MemberList() {
     unfollow();
+    if (auto* selection = dynamic_cast<services::IRoomServices*>(m_selection.data()))
+        selection->removeListenersOf(this);
     for (auto& row : m_rows)
         if (row->member)
             row->member->removeListenersOf(row.get());
@@ -87,6 +92,51 @@ void MemberList::componentStart() {
         QStringLiteral("session.API.Room.%1.Group_RoomMemberList").arg(QLatin1String(groups[int(m_group)]));
     m_listWatch =
         platform::ChainWatcher::bindSetter(m_controller, chain, [this](const QVariant& v) { onList(v); });
+    if (m_group == Group::Participants)
+        followSelection();
+}
+
+void MemberList::followSelection() {
+    services::ISession* session = currentSession(m_controller);
+    services::IRoomServices* selection = session ? session->RoomServices() : nullptr;
+    m_selection = dynamic_cast<QObject*>(selection);
+    if (!m_selection)
+        return;
+    selection->addEventListener(services::events::RoomMemberEvent::CLEAR_SELECTED_ROOMMEMBER, {this, "clear"},
+                                [this](platform::Event&) { clearSelection(); });
+}
+
+void MemberList::select(int row) {
+    const roomapi::EntityBase* picked =
+        row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)]->groupMember : nullptr;
+    if (picked == m_selected)
+        return;
+    m_selected = picked;
+    updateSelectedRow();
+    if (m_group != Group::Participants)
+        return;
+    services::ISession* session = currentSession(m_controller);
+    if (services::IRoomServices* selection = session ? session->RoomServices() : nullptr)
+        selection->SetSelectedRoomMember(memberAt(m_selectedRow));
+}
+
+// The service has cleared its selection already: nothing goes back to it.
+void MemberList::clearSelection() {
+    m_selected = nullptr;
+    updateSelectedRow();
+}
+
+void MemberList::updateSelectedRow() {
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [this](const auto& r) {
+        return m_selected && r->groupMember == m_selected;
+    });
+    const int row = it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    if (row < 0)
+        m_selected = nullptr;
+    if (row == m_selectedRow)
+        return;
+    m_selectedRow = row;
+    emit selectedRowChanged();
 }
 
 void MemberList::onList(const QVariant& value) {
@@ -105,6 +155,7 @@ void MemberList::onList(const QVariant& value) {
         m_rows.push_back(makeRow(entity.get()));
     endResetModel();
     emit countChanged();
+    updateSelectedRow();
 }
 
 void MemberList::follow(roomapi::EntityCollection* list) {
@@ -164,6 +215,7 @@ void MemberList::onListChange(platform::Event& e) {
             m_rows.insert(m_rows.begin() + i++, makeRow(entity));
         endInsertRows();
         emit countChanged();
+        updateSelectedRow();
         return;
     }
     case CollectionChangeEvent::Kind::Remove: {
@@ -181,8 +233,10 @@ void MemberList::onListChange(platform::Event& e) {
             endRemoveRows();
             removed = true;
         }
-        if (removed)
+        if (removed) {
             emit countChanged();
+            updateSelectedRow();
+        }
         return;
     }
     case CollectionChangeEvent::Kind::Update: {

@@ -23,13 +23,16 @@ namespace ui::room {
 // The members of one group of the room (administrators, moderators or participants), one row per
 // member with the member's status text. The rows follow the group's member list in place (a member
 // who joins adds one row, one who leaves removes one) and each row follows the fields its text
-// shows, so a raised hand changes that one row.
+// shows, so a raised hand changes that one row. The participants' list hands the member of the row
+// the user selects to the session's member selection, and drops its selection when that service
+// clears it.
 class MemberList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(Group group READ group WRITE setGroup NOTIFY groupChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
 public:
     enum class Group { Administrators, Moderators, Participants };
     Q_ENUM(Group)
@@ -51,6 +54,11 @@ public:
 
     roomapi::RoomMember* memberAt(int row) const;
 
+    // The selected row (-1: none); it follows its member as rows come and go.
+    int selectedRow() const { return m_selectedRow; }
+    // The user selects a row (-1 or a row out of range: none).
+    Q_INVOKABLE void select(int row);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -59,6 +67,7 @@ signals:
     void controllerChanged();
     void groupChanged();
     void countChanged();
+    void selectedRowChanged();
 
 private:
     struct Row;
@@ -70,6 +79,9 @@ private:
     std::unique_ptr<Row> makeRow(roomapi::EntityBase* groupMember);
     void onMemberChange(Row* row, platform::Event& e);
     bool administratorRows() const { return m_group == Group::Administrators; }
+    void followSelection();
+    void clearSelection();
+    void updateSelectedRow();
 
     QPointer<QObject> m_controller;
     Group m_group = Group::Participants;
@@ -77,6 +89,9 @@ private:
     std::unique_ptr<platform::ChainWatcher> m_listWatch;
     QPointer<roomapi::EntityCollection> m_followed;
     std::vector<std::unique_ptr<Row>> m_rows;
+    const roomapi::EntityBase* m_selected = nullptr; // identity of the selected row's entity
+    int m_selectedRow = -1;
+    QPointer<QObject> m_selection; // the session's member selection, listened to by the participants
 };
 
 } // namespace ui::room

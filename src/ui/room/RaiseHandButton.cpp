@@ -8,60 +8,38 @@
 
 namespace ui::room {
 
-RaiseHandButton::RaiseHandButton(QObject* parent) : QObject(parent) {}
+RaiseHandButton::RaiseHandButton(QObject* parent) : RoomActionButton(parent) {}
 
-void RaiseHandButton::setController(QObject* controller) {
-    if (controller == m_controller)
-        return;
-    m_controller = controller;
-    emit controllerChanged();
-    m_start.arm(controller, [this] { componentStart(); });
+QString RaiseHandButton::startText() const {
+    return roomText("raiseHandLabel");
 }
 
-void RaiseHandButton::componentStart() {
-    m_text = roomText("raiseHandLabel");
-    emit textChanged();
-    rebind();
-}
-
-void RaiseHandButton::rebind() {
-    m_bindings.clear();
-    QObject* session = m_controller ? m_controller->property("session").value<QObject*>() : nullptr;
-    if (!session)
-        return;
+void RaiseHandButton::bind(QObject* session, platform::WatcherList& bindings) {
     using platform::ChainWatcher;
     const auto enabledRule = [this](const QVariant&) { applyEnabled(); };
-    m_bindings.add(
+    bindings.add(
         ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.InLiveSupportChat"), enabledRule));
-    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.DefaultRoom.HandPollEnabled"),
-                                            enabledRule));
-    m_bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.HandRaised"),
-                                            [this](const QVariant&) { applyLabel(); }));
+    bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.DefaultRoom.HandPollEnabled"),
+                                          enabledRule));
+    bindings.add(ChainWatcher::bindSetter(session, QStringLiteral("API.Room.Me.HandRaised"),
+                                          [this](const QVariant&) { applyLabel(); }));
 }
 
 void RaiseHandButton::applyEnabled() {
-    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomState* room = currentRoom(controller());
     const roomapi::RoomMember* me = room ? room->Me() : nullptr;
     const roomapi::Room* defaultRoom = room ? room->DefaultRoom() : nullptr;
-    const bool on = me && !me->InLiveSupportChat() && defaultRoom && defaultRoom->HandPollEnabled();
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    emit enabledChanged();
+    setEnabledState(me && !me->InLiveSupportChat() && defaultRoom && defaultRoom->HandPollEnabled());
 }
 
 void RaiseHandButton::applyLabel() {
-    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomState* room = currentRoom(controller());
     const roomapi::RoomMember* me = room ? room->Me() : nullptr;
-    const QString text = roomText(me && me->HandRaised() ? "lowerHandLabel" : "raiseHandLabel");
-    if (text == m_text)
-        return;
-    m_text = text;
-    emit textChanged();
+    setText(roomText(me && me->HandRaised() ? "lowerHandLabel" : "raiseHandLabel"));
 }
 
 bool RaiseHandButton::sendHand(bool raised) {
-    roomapi::HalvexAPI* api = currentAPI(m_controller);
+    roomapi::HalvexAPI* api = currentAPI(controller());
     if (!api)
         return false;
     // The room API raises on calls while not connected; a click then is simply lost.
@@ -74,7 +52,7 @@ bool RaiseHandButton::sendHand(bool raised) {
 }
 
 void RaiseHandButton::onClick() {
-    const roomapi::RoomState* room = currentRoom(m_controller);
+    const roomapi::RoomState* room = currentRoom(controller());
     const roomapi::RoomMember* me = room ? room->Me() : nullptr;
     if (me)
         sendHand(!me->HandRaised());
@@ -82,7 +60,7 @@ void RaiseHandButton::onClick() {
 
 void RaiseHandButton::exit() {
     try {
-        const roomapi::RoomState* room = currentRoom(m_controller);
+        const roomapi::RoomState* room = currentRoom(controller());
         const roomapi::RoomMember* me = room ? room->Me() : nullptr;
         if (me && me->HandRaised())
             sendHand(false);

@@ -1,8 +1,10 @@
 #include "ui/room/RoomScreenFlow.h"
 
 #include "app/IMainController.h"
+#include "app/OrientationChangedEvent.h"
 #include "app/UserPrefs.h"
 #include "platform/core/Deferred.h"
+#include "platform/core/EventDispatcher.h"
 #include "ui/room/AskToSpeakButton.h"
 #include "ui/room/RaiseHandButton.h"
 #include "ui/room/SpeakerStage.h"
@@ -12,7 +14,8 @@
 namespace ui::room {
 
 RoomScreenFlow::RoomScreenFlow(QObject* parent) : QObject(parent) {
-    // Quitting the app while in the room leaves it properly, so no ghost member stays on the server.
+    // The last resort of a quit that did not come through the shell (which leaves the room while the
+    // event loop still runs): what is sent this late may never leave the process.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (!m_left && m_controller && m_controller->property("session").value<QObject*>())
@@ -20,11 +23,14 @@ RoomScreenFlow::RoomScreenFlow(QObject* parent) : QObject(parent) {
         });
 }
 
-RoomScreenFlow::~RoomScreenFlow() = default;
+RoomScreenFlow::~RoomScreenFlow() {
+    stopListeningForTurns();
+}
 
 void RoomScreenFlow::setController(QObject* controller) {
     if (controller == m_controller)
         return;
+    stopListeningForTurns();
     m_controller = controller;
     emit controllerChanged();
 }
@@ -50,8 +56,11 @@ bool RoomScreenFlow::isStandalone() const {
 void RoomScreenFlow::activate(const QString& screenName) {
     if (!m_controller)
         return;
-    // A covered screen that is shown again is usable again (it does not stay behind the cover).
-    if (!m_left)
+    if (m_phone)
+        listenForTurns();
+    // A covered screen that is shown again is usable again (it does not stay behind the cover); while
+    // the device turns, the coming "changed" enables it.
+    if (!m_left && !m_turning)
         setEnabled(true);
     if (m_controller->property("isInitialized").toBool()) {
         if (m_ask)
@@ -68,6 +77,38 @@ void RoomScreenFlow::activate(const QString& screenName) {
         QMetaObject::invokeMethod(m_controller, "initialize", Q_ARG(QString, screenName));
 }
 
+// Once per controller, keyed by this screen, and dropped when the screen goes: the controller keeps no
+// closed screen.
+void RoomScreenFlow::listenForTurns() {
+    auto* source = dynamic_cast<platform::EventDispatcher*>(m_controller.data());
+    if (!source || m_turnSource == m_controller)
+        return;
+    m_turnSource = m_controller;
+    source->addEventListener(app::OrientationChangedEvent::ORIENTATION_CHANGING, this,
+                             &RoomScreenFlow::onTurning);
+    source->addEventListener(app::OrientationChangedEvent::ORIENTATION_CHANGED, this,
+                             &RoomScreenFlow::onTurned);
+}
+
+void RoomScreenFlow::stopListeningForTurns() {
+    if (auto* source = dynamic_cast<platform::EventDispatcher*>(m_turnSource.data()))
+        source->removeListenersOf(this);
+    m_turnSource = nullptr;
+    m_turning = false;
+}
+
+void RoomScreenFlow::onTurning(platform::Event&) {
+    m_turning = true;
+    setEnabled(false);
+}
+
+void RoomScreenFlow::onTurned(platform::Event&) {
+    m_turning = false;
+    // A screen that has left stays behind its cover until it goes.
+    if (!m_left)
+        setEnabled(true);
+}
+
 void RoomScreenFlow::closeSession() {
     if (auto* main = dynamic_cast<app::IMainController*>(m_controller.data()))
         main->closeSession();
@@ -75,7 +116,8 @@ void RoomScreenFlow::closeSession() {
         QMetaObject::invokeMethod(m_controller, "closeSession");
 }
 
-// Steps 2 to 5 of the back sequence. The asset windows are not built yet, so there are none to close.
+// Steps 2 to 5 of the back sequence. The room screen closes the asset windows when it goes (they send
+// nothing to the room when closed, so the order on the wire is the same).
 void RoomScreenFlow::leave() {
     if (m_left)
         return;

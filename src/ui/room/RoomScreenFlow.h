@@ -8,13 +8,19 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+namespace platform {
+class Event;
+}
+
 namespace ui::room {
 
 // The room screen's life: activation starts the room entry (or rebinds the action-bar buttons when a
 // session is already initialised), the back sequence leaves the room (the default queue, then the
 // controller's closeSession: every queue, the eject, the disconnect) and asks to be popped, and
-// deactivation takes the branches of the phone and the tablet. The screen shows `enabled`: off from
-// the back action on and while covered; shown again (activated) it is enabled again.
+// deactivation takes the branches of the phone and the tablet. The screen shows `enabled` (the loading
+// cover while off): off from the back action on, while covered and, on the phone, while the device
+// turns (the controller's "changing" to its "changed"). Shown again (activated) it is enabled again,
+// unless it has left or the device is still turning.
 class RoomScreenFlow : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -67,6 +73,10 @@ signals:
 
 private:
     void leave();
+    void listenForTurns();
+    void stopListeningForTurns();
+    void onTurning(platform::Event& event);
+    void onTurned(platform::Event& event);
     void closeSession();
     bool isStandalone() const;
 
@@ -77,6 +87,8 @@ private:
     bool m_phone = false;
     bool m_enabled = true;
     bool m_left = false;
+    bool m_turning = false;
+    QPointer<QObject> m_turnSource; // the controller whose turns the phone screen follows
 };
 
 } // namespace ui::room

@@ -1,10 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Halvex.Kit
 import Halvex.Theme
 import Halvex.Room
 
 // The room on phones. Portrait: the speaker area on the upper half, then the tabs (chat, members);
-// landscape: the speaker area alone, without action bar.
+// landscape: the speaker area alone, without action bar (the window's back key still leaves). While
+// the screen is disabled (leaving, covered, the device turning) the loading cover stands in for it.
 Rectangle {
     id: root
 
@@ -26,11 +28,10 @@ Rectangle {
         flow.back();
     }
 
-    enabled: flow.enabled
-    // The chat tab clicked while shown: the chat scrolls to its newest line.
-    signal chatTabClicked
+    // The keyboard and tab rules (for a caller or a test that needs to reach them).
+    readonly property alias logic: logic
 
-    onChatTabClicked: chatOutput.scrollToBottom()
+    enabled: flow.enabled
 
     color: Theme.windowColor
     state: width > height ? "landscape" : "portrait"
@@ -49,6 +50,13 @@ Rectangle {
         }
     ]
 
+    RoomViewLogic {
+        id: logic
+        phone: true
+        keyboardOpen: chatSend.keyboardOpen
+        onScrollChatToBottom: chatOutput.scrollToBottom()
+    }
+
     RoomScreenFlow {
         id: flow
         controller: root.controller
@@ -59,102 +67,108 @@ Rectangle {
         onPopRequested: root.backRequested()
     }
 
-    Column {
+    ViewSkin {
         anchors.fill: parent
 
-        RoomActionBar {
-            id: actionBar
-            width: parent.width
-            controller: root.controller
-            onBackClicked: flow.back()
-        }
-        SpeakerVideoBox {
-            id: video
-            objectName: "video"
-            width: parent.width
-            height: root.height / 2
-            controller: root.controller
-            nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
-        }
         Column {
-            id: content
-            width: parent.width
-            height: root.height - actionBar.height - video.height
+            anchors.fill: parent
 
-            Row {
-                id: tabs
+            RoomActionBar {
+                id: actionBar
                 width: parent.width
-                height: Theme.headerHeight - Theme.screenSpacing
-                Repeater {
-                    model: [qsTr("Chat"), qsTr("Members")]
-                    delegate: RoomButton {
-                        required property int index
-                        required property string modelData
-                        width: root.width / 2
-                        height: Theme.headerHeight - Theme.screenSpacing
-                        radius: 0
-                        text: modelData
-                        color: root.tab === index ? Theme.headerColor : Theme.dimColor
-                        onClicked: {
-                            if (index === 0 && root.tab === 0)
-                                root.chatTabClicked();
-                            root.tab = index;
+                controller: root.controller
+                onBackClicked: flow.back()
+            }
+            SpeakerVideoBox {
+                id: video
+                objectName: "video"
+                width: parent.width
+                height: root.height / 2
+                // Out of the layout while the iOS keyboard is open, so the chat stays in sight.
+                visible: logic.speakerBoxInLayout
+                controller: root.controller
+                nextSpeaker: root.nextSpeakers.length > 0 ? root.nextSpeakers[0] : ""
+            }
+            Column {
+                id: content
+                width: parent.width
+                height: root.height - actionBar.height - (video.visible ? video.height : 0)
+
+                Row {
+                    id: tabs
+                    width: parent.width
+                    height: Theme.headerHeight - Theme.screenSpacing
+                    Repeater {
+                        model: [qsTr("Chat"), qsTr("Members")]
+                        delegate: RoomButton {
+                            required property int index
+                            required property string modelData
+                            width: root.width / 2
+                            height: Theme.headerHeight - Theme.screenSpacing
+                            radius: 0
+                            text: modelData
+                            color: root.tab === index ? Theme.headerColor : Theme.dimColor
+                            onClicked: {
+                                root.tab = index;
+                                logic.tabBarClicked(root.tab);
+                            }
                         }
                     }
                 }
-            }
-            Item {
-                width: parent.width
-                height: parent.height - tabs.height
+                Item {
+                    width: parent.width
+                    height: parent.height - tabs.height
 
-                Column {
-                    objectName: "chatContainer"
-                    anchors.fill: parent
-                    anchors.margins: Theme.screenSpacing / 2
-                    spacing: Theme.screenSpacing / 2
-                    visible: root.tab === 0
-                    ChatOutputView {
-                        id: chatOutput
-                        objectName: "chatOutput"
-                        width: parent.width
-                        height: parent.height - chatSend.height - parent.spacing
-                        controller: root.controller
-                    }
-                    ChatSendView {
-                        id: chatSend
-                        width: parent.width
-                        controller: root.controller
-                    }
-                }
-                Column {
-                    objectName: "participantsContainer"
-                    anchors.fill: parent
-                    anchors.margins: Theme.screenSpacing / 2
-                    visible: root.tab === 1
-                    Repeater {
-                        model: [
-                            { title: qsTr("Administrators"), group: MemberList.Administrators },
-                            { title: qsTr("Moderators"), group: MemberList.Moderators },
-                            { title: qsTr("Participants"), group: MemberList.Participants }
-                        ]
-                        delegate: Column {
-                            required property var modelData
+                    Column {
+                        objectName: "chatContainer"
+                        anchors.fill: parent
+                        anchors.margins: Theme.screenSpacing / 2
+                        spacing: Theme.screenSpacing / 2
+                        visible: root.tab === 0
+                        ChatOutputView {
+                            id: chatOutput
+                            objectName: "chatOutput"
                             width: parent.width
-                            height: parent.height / 3
-                            Text {
-                                text: parent.modelData.title
-                                color: Theme.bodyTextColor
-                                font.pixelSize: Theme.bodyFontSize
-                                font.bold: true
-                                Accessible.role: Accessible.Heading
-                                Accessible.name: text
-                            }
-                            MemberListView {
+                            height: parent.height - chatSend.height - parent.spacing
+                            controller: root.controller
+                        }
+                        ChatSendView {
+                            id: chatSend
+                            width: parent.width
+                            controller: root.controller
+                        }
+                    }
+                    Column {
+                        objectName: "participantsContainer"
+                        anchors.fill: parent
+                        anchors.margins: Theme.screenSpacing / 2
+                        visible: root.tab === 1
+                        Repeater {
+                            model: [
+                                { name: "admins", title: qsTr("Administrators"), group: MemberList.Administrators },
+                                { name: "moderators", title: qsTr("Moderators"), group: MemberList.Moderators },
+                                { name: "participants", title: qsTr("Participants"), group: MemberList.Participants }
+                            ]
+                            delegate: Column {
+                                required property var modelData
                                 width: parent.width
-                                height: parent.height - Theme.headerHeight / 2
-                                group: parent.modelData.group
-                                controller: root.controller
-                                Accessible.name: parent.modelData.title
+                                height: parent.height / 3
+                                Text {
+                                    text: parent.modelData.title
+                                    color: Theme.listTextColor
+                                    font.pixelSize: Theme.bodyFontSize
+                                    font.bold: true
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
+                                }
+                                MemberListView {
+                                    objectName: parent.modelData.name
+                                    width: parent.width
+                                    height: parent.height - Theme.headerHeight / 2
+                                    group: parent.modelData.group
+                                    controller: root.controller
+                                    Accessible.name: parent.modelData.title
+                                }
                             }
                         }
                     }

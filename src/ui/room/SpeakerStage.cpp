@@ -23,10 +23,60 @@ using platform::ChainWatcher;
 SpeakerStage::SpeakerStage(QObject* parent)
     : QObject(parent), m_streamSizing(std::make_unique<NetStreamSizeInfo>(0, 0, false, -1, false)) {
     m_metaDataTimer.onTimeout([this] { sendMetaData(); });
+    connect(m_streamSizing.get(), &NetStreamSizeInfo::changed, this, &SpeakerStage::layoutStream);
 }
 
 SpeakerStage::~SpeakerStage() {
     detachStream();
+    if (m_previewing && m_previewSink)
+        m_previewing->removePreview(m_previewSink);
+}
+
+QObject* SpeakerStage::previewSink() const {
+    return m_previewSink;
+}
+
+void SpeakerStage::setPreviewSink(QObject* sink) {
+    auto* videoSink = qobject_cast<QVideoSink*>(sink);
+    if (videoSink == m_previewSink)
+        return;
+    if (m_previewing && m_previewSink)
+        m_previewing->removePreview(m_previewSink);
+    m_previewing = nullptr;
+    m_previewSink = videoSink;
+    updatePreviewAttachment();
+    emit previewSinkChanged();
+}
+
+void SpeakerStage::updatePreviewAttachment() {
+    auto* camera = qobject_cast<platform::media::Camera*>(m_camera.data());
+    platform::media::Camera* wanted = m_view == View::Preview && m_previewSink ? camera : nullptr;
+    if (wanted == m_previewing)
+        return;
+    if (m_previewing && m_previewSink)
+        m_previewing->removePreview(m_previewSink);
+    m_previewing = wanted;
+    if (wanted)
+        wanted->addPreview(m_previewSink);
+}
+
+void SpeakerStage::setStreamArea(QSizeF area) {
+    if (area == m_streamArea)
+        return;
+    m_streamArea = area;
+    emit streamAreaChanged();
+    layoutStream();
+}
+
+void SpeakerStage::layoutStream() {
+    const double width = m_streamArea.width();
+    const double height = m_streamArea.height();
+    if (!m_streamSizing->isInitialized() || width < 1)
+        return;
+    m_streamSizing->calculate(int(width));
+    // A picture taller than the area: the width that makes it as tall as the area.
+    if (height > 0 && m_streamSizing->targetParentHeight() > height)
+        m_streamSizing->calculate(int(width * height / m_streamSizing->targetParentHeight()));
 }
 
 QObject* SpeakerStage::videoSink() const {
@@ -87,6 +137,9 @@ void SpeakerStage::componentStart() {
     m_publishingWatch =
         ChainWatcher::bindSetter(m_controller, QStringLiteral("session.API.PublishingSvcs.State"),
                                  [this](const QVariant& v) { onPublishingState(v.toString()); });
+    // A turn of the device lays the preview out again; the first call is the start's own layout.
+    m_orientationWatch = ChainWatcher::bindSetter(m_controller, QStringLiteral("isPortrait"),
+                                                  [this](const QVariant&) { emit previewLayoutRequested(); });
 }
 
 void SpeakerStage::setSpeakersQueue(roomapi::SpeakersQueue* queue) {
@@ -153,6 +206,7 @@ void SpeakerStage::onCamera(QObject* camera) {
     write(m_camera, QPointer<QObject>(camera), &SpeakerStage::cameraChanged);
     emit previewLayoutRequested();
     updateView();
+    updatePreviewAttachment();
 }
 
 void SpeakerStage::onPublishingState(const QString& state) {
@@ -200,6 +254,7 @@ void SpeakerStage::updateView() {
     else if (m_queue && m_queue->CurrentSpeaker())
         view = View::Stream;
     write(m_view, view, &SpeakerStage::viewChanged);
+    updatePreviewAttachment();
 }
 
 void SpeakerStage::setNextSpeaker(const QString& name) {
@@ -240,6 +295,11 @@ QVariantMap SpeakerStage::layoutPreview(double parentWidth, double parentHeight,
             y = shortSide;
         }
     }
+    if (auto* cam = qobject_cast<platform::media::Camera*>(m_camera.data())) {
+        // The picture is captured (and published) at the size the preview shows it.
+        cam->setMode(int(w), int(h), PREVIEW_FPS);
+        cam->setQuality(0, PREVIEW_QUALITY);
+    }
     m_previewSizing = std::make_unique<NetStreamSizeInfo>(int(w), int(h), portrait,
                                                           PlatformUtils::getPlatformId(), defaultCamera);
     // A new description goes out at once while publishing, not only at the next tick.
@@ -247,6 +307,13 @@ QVariantMap SpeakerStage::layoutPreview(double parentWidth, double parentHeight,
         sendMetaData();
     QVariantMap out{{"width", w}, {"height", h}, {"rotation", rotation}, {"x", x}, {"y", y}};
     out.insert(portrait ? QStringLiteral("parentHeight") : QStringLiteral("parentWidth"), w);
+    // Turned or not, the preview covers a box long wide and short high.
+    out.insert(QStringLiteral("areaWidth"), longSide);
+    out.insert(QStringLiteral("areaHeight"), shortSide);
+    if (out != m_previewLayout) {
+        m_previewLayout = out;
+        emit previewLayoutChanged();
+    }
     return out;
 }
 

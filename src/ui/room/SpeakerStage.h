@@ -7,11 +7,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QVideoSink;
+
+namespace platform::media {
+class Camera;
+}
 
 namespace roomapi {
 class QueueNetStream;
@@ -40,10 +45,16 @@ class SpeakerStage : public QObject {
     Q_PROPERTY(QObject* camera READ camera NOTIFY cameraChanged)
     Q_PROPERTY(ui::room::NetStreamSizeInfo* streamSizing READ streamSizing CONSTANT)
     Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+    Q_PROPERTY(QObject* previewSink READ previewSink WRITE setPreviewSink NOTIFY previewSinkChanged)
+    Q_PROPERTY(QSizeF streamArea READ streamArea WRITE setStreamArea NOTIFY streamAreaChanged)
+    Q_PROPERTY(QVariantMap previewLayout READ previewLayout NOTIFY previewLayoutChanged)
 public:
     enum class View { NoSpeaker, Preview, Stream };
     Q_ENUM(View)
     static constexpr int METADATA_INTERVAL_MS = 1000;
+    // The capture mode and quality the preview sets on the camera it shows.
+    static constexpr double PREVIEW_FPS = 11;
+    static constexpr int PREVIEW_QUALITY = 80;
 
     explicit SpeakerStage(QObject* parent = nullptr);
     ~SpeakerStage() override;
@@ -62,6 +73,14 @@ public:
     // Where the played stream's pictures go (the stream display's video sink).
     QObject* videoSink() const;
     void setVideoSink(QObject* sink);
+    // Where the user's own camera is drawn while the user speaks (the preview's video sink).
+    QObject* previewSink() const;
+    void setPreviewSink(QObject* sink);
+    // The room the played stream may take; its layout is fitted inside (see layoutStream).
+    QSizeF streamArea() const { return m_streamArea; }
+    void setStreamArea(QSizeF area);
+    // The last preview layout (layoutPreview's answer), for the preview display to follow.
+    QVariantMap previewLayout() const { return m_previewLayout; }
     // The layout of the played stream, fed by its "onVideoInfo" messages.
     NetStreamSizeInfo* streamSizing() const { return m_streamSizing.get(); }
     // The description of the user's own picture that goes out as "onVideoInfo" (null before the
@@ -77,6 +96,11 @@ public:
     // window taller than wide.
     Q_INVOKABLE QVariantMap layoutPreview(double parentWidth, double parentHeight, double stageWidth,
                                           double stageHeight);
+    // Lays the played stream out from its description, the width given to calculate being the
+    // area's width, or less where the picture would be taller than the area (the box has a fixed
+    // height, so the picture is fitted into it whole instead of cut off). Nothing before the first
+    // description.
+    Q_INVOKABLE void layoutStream();
     // Takes the user out of the default queue when in it.
     Q_INVOKABLE void exit();
     // The switch-camera button.
@@ -92,6 +116,9 @@ signals:
     void playStreamChanged();
     void cameraChanged();
     void videoSinkChanged();
+    void previewSinkChanged();
+    void streamAreaChanged();
+    void previewLayoutChanged();
     // The preview needs a new layout (the camera changed, the user became the speaker).
     void previewLayoutRequested();
 
@@ -110,6 +137,8 @@ private:
     // while the stage shows it; the stream's own receiver is given back when it stops.
     void attachStream(QObject* stream);
     void detachStream();
+    // The camera is shown on the preview sink only while the preview shows.
+    void updatePreviewAttachment();
     bool broadcasting() const;
     template <class T> void write(T& field, const T& value, void (SpeakerStage::*notify)());
 
@@ -128,6 +157,11 @@ private:
     QPointer<QObject> m_camera;
     QPointer<roomapi::QueueNetStream> m_attached;
     QPointer<QVideoSink> m_sink;
+    QPointer<QVideoSink> m_previewSink;
+    QPointer<platform::media::Camera> m_previewing; // the camera shown on m_previewSink
+    QSizeF m_streamArea;
+    QVariantMap m_previewLayout;
+    std::unique_ptr<platform::ChainWatcher> m_orientationWatch;
     int m_secondsLeft = 0;
     bool m_publishing = false;
     std::unique_ptr<NetStreamSizeInfo> m_streamSizing;

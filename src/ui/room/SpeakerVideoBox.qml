@@ -20,8 +20,16 @@ Rectangle {
     SpeakerStage {
         id: stage
         videoSink: streamOutput.videoSink
-        onPreviewLayoutRequested: stage.layoutPreview(root.width, root.height, root.Window.width, root.Window.height)
+        previewSink: localVideo.videoSink
+        streamArea: Qt.size(videoArea.width, videoArea.height)
+        onPreviewLayoutRequested: root.layoutPreview()
     }
+
+    function layoutPreview() {
+        stage.layoutPreview(root.width, root.height, root.Window.width, root.Window.height);
+    }
+    onWidthChanged: layoutPreview()
+    onHeightChanged: layoutPreview()
 
     // Where the played stream or the camera preview is drawn.
     Item {
@@ -32,19 +40,63 @@ Rectangle {
         Accessible.role: Accessible.Animation
         Accessible.name: stage.view === SpeakerStage.Preview ? qsTr("Your camera") : qsTr("Speaker video")
 
-        // The speaker's pictures, turned as the sender's "onVideoInfo" says.
-        VideoOutput {
-            id: streamOutput
-            objectName: "streamVideo"
-            anchors.fill: parent
+        // The played stream as its sender's "onVideoInfo" lays it out: the parent box, the display
+        // turned about its top-left corner and shifted back into the box, the surface inside.
+        Item {
+            id: streamParent
+            objectName: "streamParent"
+            anchors.centerIn: parent
+            width: stage.streamSizing.targetParentWidth
+            height: stage.streamSizing.targetParentHeight
             visible: stage.view === SpeakerStage.Stream
-            fillMode: VideoOutput.PreserveAspectFit
-            rotation: stage.streamSizing.targetRotation
+
+            Item {
+                id: streamDisplay
+                objectName: "streamDisplay"
+                x: stage.streamSizing.targetX
+                y: stage.streamSizing.targetY
+                width: stage.streamSizing.targetChildWidth
+                height: stage.streamSizing.targetChildHeight
+                transformOrigin: Item.TopLeft
+                rotation: stage.streamSizing.targetRotation
+
+                VideoOutput {
+                    id: streamOutput
+                    objectName: "streamVideo"
+                    width: stage.streamSizing.targetVideoWidth
+                    height: stage.streamSizing.targetVideoHeight
+                    fillMode: VideoOutput.PreserveAspectFit
+                }
+            }
         }
-        Connections {
-            target: stage.streamSizing
-            function onChanged() {
-                stage.streamSizing.calculate(root.width);
+
+        // The user's own camera while the user speaks, laid out as the stage says (turned on a
+        // phone held upright) and scaled down to fit the area where the layout is larger.
+        Item {
+            id: previewParent
+            objectName: "previewParent"
+            readonly property var layout: stage.previewLayout
+            anchors.centerIn: parent
+            width: layout.areaWidth ?? 0
+            height: layout.areaHeight ?? 0
+            scale: width > 0 && height > 0 ? Math.min(1, videoArea.width / width, videoArea.height / height) : 1
+            visible: stage.view === SpeakerStage.Preview
+
+            Item {
+                objectName: "previewDisplay"
+                x: previewParent.layout.x ?? 0
+                y: previewParent.layout.y ?? 0
+                width: previewParent.layout.width ?? 0
+                height: previewParent.layout.height ?? 0
+                transformOrigin: Item.TopLeft
+                rotation: previewParent.layout.rotation ?? 0
+
+                VideoOutput {
+                    id: localVideo
+                    objectName: "localVideo"
+                    anchors.fill: parent
+                    fillMode: VideoOutput.PreserveAspectFit
+                }
             }
         }
     }
@@ -74,7 +126,20 @@ Rectangle {
         }
     }
 
+    // Keeps the labels readable over any picture.
+    Rectangle {
+        objectName: "labelBacking"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: labels.height + 2 * Theme.screenSpacing
+        visible: videoArea.visible
+        color: Theme.headerColor
+        opacity: 0.6
+    }
+
     Column {
+        id: labels
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: Theme.screenSpacing

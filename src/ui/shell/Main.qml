@@ -62,6 +62,15 @@ ApplicationWindow {
         }
     }
 
+    // The device's back key and Escape: the same way back as the bar's Back, also on the screens that
+    // hide the bar (the room, whose phone form in landscape shows no bar of its own either).
+    Shortcut {
+        objectName: "backKey"
+        sequences: ["Esc", "Back"]
+        enabled: window.current !== null && window.current.objectName !== "sitesView"
+        onActivated: window.current.goBack()
+    }
+
     StackView {
         id: navigator
         objectName: "navigator"

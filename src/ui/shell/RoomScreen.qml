@@ -36,6 +36,17 @@ OrientingView {
     onViewActivate: if (view.room) view.room.activate(view.screenName)
     onViewDeactivate: if (view.room) view.room.deactivate()
 
+    // The app quits while the room shows: the same back sequence as the user's Leave.
+    Connections {
+        target: Shell
+        function onLeaveRoomToQuit() {
+            if (view.room)
+                view.room.back()
+            else
+                Shell.leaveRoom()
+        }
+    }
+
     Loader {
         id: roomLoader
         anchors.fill: parent

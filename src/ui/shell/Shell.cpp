@@ -6,17 +6,25 @@
 #include "app/UserPrefs.h"
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/Logging.h"
+#include "platform/core/Timer.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/shell/DeepLink.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJSEngine>
 #include <QQmlEngine>
 
 namespace ui::shell {
 namespace {
 QPointer<Shell> g_instance;
-}
+// After the room has gone: the last calls and the close still have to leave the process's socket
+// buffers, which only the event loop writes out.
+constexpr int kQuitLingerMs = 250;
+// A back sequence that does not finish (a room screen that never pops) does not keep the app alive.
+constexpr int kQuitLimitMs = 3000;
+} // namespace
 
 using foundation::util::PlatformUtils;
 
@@ -61,6 +69,8 @@ void Shell::stageReady(QWindow* window) {
         return;
     m_onStage = true;
     m_window = window;
+    if (window)
+        window->installEventFilter(this);
     if (PlatformUtils::isPhone() && PlatformUtils::isIOS()) {
         m_actionBarHeight = IOS_PHONE_ACTION_BAR_HEIGHT;
         emit actionBarHeightChanged();
@@ -139,6 +149,46 @@ void Shell::leaveRoom() {
     back();
 }
 
+void Shell::requestQuit() {
+    if (!leaveBeforeQuit())
+        finishQuit();
+}
+
+bool Shell::eventFilter(QObject* watched, QEvent* event) {
+    // The window's close (its close button, the window manager, Qt's quit closing every window)
+    // waits for the room to be left.
+    if (watched == m_window && event->type() == QEvent::Close && leaveBeforeQuit()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// True while the quit has to wait for the room's back sequence (started here on the first call).
+bool Shell::leaveBeforeQuit() {
+    if (m_quitReady)
+        return false;
+    if (m_quitting)
+        return true;
+    if (!isRoomScreen(topScreen()))
+        return false;
+    m_quitting = true;
+    qCInfo(lcShell) << "quitting: leaving the room first";
+    platform::Timer::singleShot(kQuitLimitMs, this, [this] {
+        qCWarning(lcShell) << "quitting: the room did not leave in time";
+        finishQuit();
+    });
+    emit leaveRoomToQuit();
+    return true;
+}
+
+void Shell::finishQuit() {
+    if (m_quitReady)
+        return;
+    m_quitReady = true;
+    QCoreApplication::quit();
+}
+
 QObject* Shell::controllerObject() const {
     return &m_controller;
 }
@@ -175,6 +225,8 @@ void Shell::pop(int count) {
     m_data.remove(m_data.size() - count, count);
     emit popScreens(count);
     emit screensChanged();
+    if (m_quitting && !isRoomScreen(topScreen()))
+        platform::Timer::singleShot(kQuitLingerMs, this, [this] { finishQuit(); });
 }
 
 void Shell::onStageOrientationChange(platform::StageOrientationEvent&) {

@@ -69,6 +69,10 @@ public:
     Q_INVOKABLE void popToFirst();
     // The room screen's back: the session closes, then the screen goes.
     Q_INVOKABLE void leaveRoom();
+    // Quitting (Ctrl+C, kill, or the window closed): a room that shows is left first through its
+    // own back sequence, so no ghost member stays on the server; then the app quits.
+    Q_INVOKABLE void requestQuit();
+    bool isQuitting() const { return m_quitting; }
     // The room the room screen shows: the selected site's.
     Q_INVOKABLE QString currentRoom() const;
 
@@ -90,9 +94,16 @@ signals:
     void actionBarHeightChanged();
     // For the window's StackView.
     void pushScreen(const QString& screen, const QVariant& data);
+    // The room screen runs its back sequence because the app quits.
+    void leaveRoomToQuit();
     void popScreens(int count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool leaveBeforeQuit();
+    void finishQuit();
     void push(const QString& screen, const QVariant& data = {});
     void pop(int count);
     void launchStandalone();
@@ -115,6 +126,8 @@ private:
     bool m_started = false;
     bool m_onStage = false;
     int m_actionBarHeight = 0;
+    bool m_quitting = false;
+    bool m_quitReady = false;
 };
 
 } // namespace ui::shell

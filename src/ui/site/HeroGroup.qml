@@ -44,13 +44,17 @@ Item {
                 color: Theme.bodyTextColor
                 Accessible.name: text
             }
-            Row {
+            Flow {
+                id: nameForm
+                // In a narrow window (the desktop's default one) the button goes under the field,
+                // so that the typed name stays readable.
+                readonly property bool stacked: rightColumn.width < enterButton.implicitWidth * 2.5
                 spacing: Theme.screenSpacing
                 width: rightColumn.width
                 MobileTextInputSkin {
                     id: screenName
                     objectName: "screenNameField"
-                    width: rightColumn.width - enterButton.width - parent.spacing
+                    width: nameForm.stacked ? rightColumn.width : rightColumn.width - enterButton.width - nameForm.spacing
                     text: root.savedScreenName
                     placeholderText: "Your screen name"
                     Accessible.name: "Screen name"

@@ -25,7 +25,7 @@ protected:
     RoomEntryTest() {
         platform::setStoreLocation(storeDir.path());
         platform::CameraProvider::setInstance(&cameras);
-        MainController::resetForTests();
+        MainController::release();
         MainController::Factories f;
         f.initializeLogger = [](std::shared_ptr<services::Settings> settings) {
             settings->setLoggerGatewayUrl(QString());
@@ -36,7 +36,7 @@ protected:
                                       [this](platform::Event&) { ++initialized; });
     }
     ~RoomEntryTest() override {
-        MainController::resetForTests();
+        MainController::release();
         platform::CameraProvider::setInstance(nullptr);
         platform::setStoreLocation(QString());
     }

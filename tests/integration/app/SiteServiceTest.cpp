@@ -23,13 +23,13 @@ namespace {
 class SiteServiceTest : public ::testing::Test {
 protected:
     SiteServiceTest() {
-        MainController::resetForTests();
+        MainController::release();
         for (const QString& type : {SitesInitializedEvent::INITIALIZED, DataRetreivedEvent::RETREIVED,
                                     MainController::FORCE_SHUTDOWN})
             controller().addEventListener(type, {this, type.toUtf8()},
                                           [this](platform::Event& e) { events << e.type; });
     }
-    ~SiteServiceTest() override { MainController::resetForTests(); }
+    ~SiteServiceTest() override { MainController::release(); }
 
     static MainController& controller() { return MainController::instance(); }
     static RESTService& rest() { return RESTService::getRESTService(); }

@@ -1,15 +1,6 @@
-#include "platform/core/UncaughtErrors.h"
-#include "platform/media/FakeCameraProvider.h"
+#include "RoomClients.h"
+
 #include "platform/resources/ResourceManager.h"
-#include "platform/store/StoreLocation.h"
-#include "roomapi/api/HalvexAPI.h"
-#include "roomapi/datamodel/Entities.h"
-#include "services/Logger.h"
-#include "services/Session.h"
-#include "services/Settings.h"
-#include "services/boundary/IServerAPI.h"
-#include "standin/media/testing/MediaStandin.h"
-#include "support/Wait.h"
 #include "ui/room/AskToSpeakButton.h"
 #include "ui/room/ChatOutputList.h"
 #include "ui/room/ChatSendGroup.h"
@@ -25,88 +16,11 @@
 #include <memory>
 
 using platform::amf::Value;
+using roomclients::Client;
 using testsupport::waitFor;
 using ui::room::ChatOutputList;
 
 namespace {
-
-// What the room components follow: a controller with the session and whether it is initialised.
-class ClientController : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QObject* session READ session NOTIFY sessionChanged)
-    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
-public:
-    QObject* session() const { return m_session; }
-    void setSession(QObject* s) {
-        m_session = s;
-        emit sessionChanged();
-    }
-    // As the app's controller closes a session: every queue, the eject, the disconnect.
-    Q_INVOKABLE void closeSession() {
-        setInitialized(false);
-        auto* s = dynamic_cast<services::Session*>(m_session);
-        if (!s)
-            return;
-        s->ejectMe();
-        if (services::boundary::IServerAPI* server = s->ServerAPI())
-            server->CloseConnection();
-    }
-    bool isInitialized() const { return m_initialized; }
-    void setInitialized(bool on) {
-        m_initialized = on;
-        emit isInitializedChanged();
-    }
-signals:
-    void sessionChanged();
-    void isInitializedChanged();
-
-private:
-    QObject* m_session = nullptr;
-    bool m_initialized = false;
-};
-
-// One app client: its own settings and session (the way the controller makes them), joined to the
-// stand-in's "lobby", and a controller the room components follow.
-struct Client {
-    explicit Client(const QString& sessionId) {
-        settings = std::make_shared<services::Settings>();
-        settings->setLoggerGatewayUrl(QString());
-        session = std::make_unique<services::Session>();
-        session->set_Settings(settings);
-        session->Initialize();
-        // Both clients share this process's store; distinct sessions keep the server from taking
-        // one for a reconnect of the other.
-        session->setSessionID(sessionId);
-    }
-    ~Client() {
-        if (session->API())
-            session->API()->Disconnect();
-    }
-    void joinAnonymous(const QString& name) {
-        api().setConnString(settings->FMSApplicationUrl());
-        api().ConnectAnonymous(QStringLiteral("lobby"), name, 1, session->SessionID());
-    }
-    void joinWithTicket(const QString& ticket) {
-        api().setConnString(settings->FMSApplicationUrl());
-        api().ConnectWithTicket(QStringLiteral("lobby"), ticket, session->SessionID());
-    }
-    bool ready() {
-        const bool on = waitFor(
-            [&] { return api().State() == roomapi::HalvexAPI::READY && api().Room()->KeyFrameLoaded(); },
-            5000);
-        if (on) {
-            controller.setSession(session.get());
-            controller.setInitialized(true);
-        }
-        return on;
-    }
-    roomapi::HalvexAPI& api() { return *session->API(); }
-    roomapi::RoomState& room() { return *api().Room(); }
-
-    std::shared_ptr<services::Settings> settings;
-    std::unique_ptr<services::Session> session;
-    ClientController controller;
-};
 
 QStringList lineTexts(const ChatOutputList& list) {
     QStringList out;
@@ -115,17 +29,9 @@ QStringList lineTexts(const ChatOutputList& list) {
     return out;
 }
 
-class TwoClientRoomTest : public standin::media::testing::MediaStandinTest {
+class TwoClientRoomTest : public roomclients::RoomClientsTest {
 protected:
     TwoClientRoomTest() {
-        platform::setStoreLocation(storeDir.path());
-        platform::CameraProvider::setInstance(&cameras);
-        platform::uncaughtErrorEvents().addEventListener(
-            platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-                auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-                uncaught.append(platform::describeError(u.error));
-                u.preventDefault();
-            });
         QHash<QString, QString> texts;
         for (const char* key : {"askToSpeakAskLabel", "askToSpeakLeaveLabel", "askToSpeakStopLabel",
                                 "raiseHandLabel", "lowerHandLabel", "roomStatusSpeaking", "roomStatusAway",
@@ -133,17 +39,11 @@ protected:
             texts.insert(QString::fromLatin1(key), QStringLiteral("<%1>").arg(QString::fromLatin1(key)));
         platform::ResourceManager::instance().addResourceBundle(QStringLiteral("en_US"),
                                                                 QStringLiteral("Room"), texts);
-        auto settings = std::make_shared<services::Settings>();
-        settings->setLoggerGatewayUrl(QString());
-        services::Logger::Initialize(settings);
     }
     ~TwoClientRoomTest() override {
         a.reset();
         b.reset();
         platform::ResourceManager::resetInstance();
-        platform::uncaughtErrorEvents().removeListenersOf(this);
-        platform::CameraProvider::setInstance(nullptr);
-        platform::setStoreLocation(QString());
     }
     QList<QList<Value>> argsOf(const char* call, int member) const {
         QList<QList<Value>> out;
@@ -153,9 +53,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir storeDir;
-    platform::FakeCameraProvider cameras{2};
-    QStringList uncaught;
     std::unique_ptr<Client> a = std::make_unique<Client>(QStringLiteral("session-a"));
     std::unique_ptr<Client> b = std::make_unique<Client>(QStringLiteral("session-b"));
 };
@@ -358,5 +255,3 @@ TEST_F(TwoClientRoomTest, BackLeavesTheQueuesThenEjectsThenDisconnectsAndDeactiv
     EXPECT_EQ(standin.calls().size(), afterBack);
     EXPECT_TRUE(uncaught.isEmpty()) << uncaught.join("\n").toStdString();
 }
-
-#include "TwoClientRoomTest.moc"

@@ -1,5 +1,8 @@
 #include "RoomViewFixture.h"
 
+#include "foundation/util/PlatformUtils.h"
+#include "platform/runtime/DeviceInfo.h"
+#include "platform/runtime/Runtime.h"
 #include "services/TextChatServices.h"
 #include "ui/room/ChatSendGroup.h"
 
@@ -77,4 +80,36 @@ TEST_F(ChatSendGroupTest, EnabledWhileTheUserMayChat) {
     }
     entry.api->Room()->Me()->setInLiveSupportChat(true);
     EXPECT_FALSE(group.enabled());
+}
+
+// Closing the soft keyboard sends on Android only; the enter key's own send has emptied the input
+// first, so the keyboard closing after it sends nothing more.
+TEST_F(ChatSendGroupTest, KeyboardClosingSendsOnAndroid) {
+    enter();
+    const struct {
+        const char* name;
+        platform::DeviceInfo device;
+        bool sends;
+    } cases[] = {{"Android", platform::devices::androidPhone(), true},
+                 {"iOS", platform::devices::iosPhone(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Runtime::instance().setDevice(c.device);
+        foundation::util::PlatformUtils::resetForTests();
+        ChatSendGroup group;
+        group.setController(&controller);
+        const qsizetype before = sentTexts().size();
+        group.setSoftKeyboardOpen(true);
+        group.setText(QStringLiteral(" hi "));
+        group.setSoftKeyboardOpen(false);
+        EXPECT_EQ(sentTexts().size() - before, c.sends ? 1 : 0);
+        EXPECT_EQ(group.text(), c.sends ? "" : " hi ");
+        group.setText(QStringLiteral("typed"));
+        group.send();
+        group.setSoftKeyboardOpen(true);
+        group.setSoftKeyboardOpen(false);
+        EXPECT_EQ(sentTexts().size() - before, c.sends ? 2 : 1);
+    }
+    platform::Runtime::instance().clearDevice();
+    foundation::util::PlatformUtils::resetForTests();
 }

@@ -1,6 +1,8 @@
 #include "RoomViewFixture.h"
 
 #include "platform/core/PropertyChangeEvent.h"
+#include "services/RoomServices.h"
+#include "services/events/RoomMemberEvent.h"
 #include "ui/room/MemberList.h"
 
 #include <QSignalSpy>
@@ -127,4 +129,59 @@ TEST_F(MemberListTest, RowsChangeInPlace) {
     EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Eve | Muted");
     list.reset();
     EXPECT_FALSE(eve->hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE));
+}
+
+// The participants' selection goes to the session's member selection and follows its row; the
+// service's clearing deselects without a report back; the other lists keep theirs to themselves.
+TEST_F(MemberListTest, ParticipantSelectionGoesToTheMemberSelection) {
+    auto selection = std::make_shared<services::RoomServices>();
+    selection->Initialize(*entry.session);
+    entry.session->setRoomServices(selection);
+    int reports = 0;
+    selection->addEventListener(services::events::RoomMemberEvent::SELECTED_ROOMMEMBER_CHANGE, {this, "spy"},
+                                [&](platform::Event&) { ++reports; });
+    enter();
+    auto list = makeList(MemberList::Group::Participants);
+    auto admins = makeList(MemberList::Group::Administrators);
+    ASSERT_EQ(list->rowCount(), 3);
+
+    list->select(1);
+    EXPECT_EQ(list->selectedRow(), 1);
+    ASSERT_NE(selection->SelectedRoomMember(), nullptr);
+    EXPECT_EQ(selection->SelectedRoomMember(), list->memberAt(1));
+    list->select(1);
+    EXPECT_EQ(reports, 1) << "the same row again is no change";
+
+    // A member who joins: the selection stays with its member's row.
+    entry.feed(
+        addRow(QStringLiteral("RoomMember"), Value::object({{"ID", 14}, {"Name", "Eve"}, {"RoomID", 1}})));
+    roomapi::RoomMember* chosen = list->memberAt(1);
+    entry.feed(addRow(QStringLiteral("Group_RoomMember"),
+                      Value::object({{"ID", 5}, {"GroupID", "3"}, {"RoomMemberID", 14}})));
+    const int at = list->selectedRow();
+    EXPECT_EQ(list->memberAt(at), chosen);
+
+    selection->ClearRoomMemberSelection();
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_EQ(reports, 1) << "the cleared list hands nothing back";
+
+    list->select(at);
+    list->select(-1);
+    EXPECT_EQ(selection->SelectedRoomMember(), nullptr);
+    EXPECT_EQ(reports, 3);
+
+    admins->select(0);
+    EXPECT_EQ(admins->selectedRow(), 0);
+    EXPECT_EQ(reports, 3) << "only the participants' list reports";
+
+    // The selected row leaving drops the list's selection (the service keeps its member).
+    list->select(0);
+    const QHash<int, int> groupRowOf{{10, 2}, {11, 3}, {12, 4}, {14, 5}};
+    entry.feed(removeRow(QStringLiteral("Group_RoomMember"), groupRowOf.value(list->memberAt(0)->ID())));
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_NE(selection->SelectedRoomMember(), nullptr);
+    const int before = reports;
+    list.reset();
+    selection->ClearRoomMemberSelection(); // the gone list no longer listens
+    EXPECT_EQ(reports, before);
 }

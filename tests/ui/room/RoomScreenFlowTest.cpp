@@ -1,5 +1,6 @@
 #include "RoomViewFixture.h"
 
+#include "app/OrientationChangedEvent.h"
 #include "app/UserPrefs.h"
 #include "support/Wait.h"
 #include "ui/room/AskToSpeakButton.h"
@@ -124,4 +125,50 @@ TEST_F(RoomScreenFlowTest, DeactivatingAStandaloneScreenRunsTheWholeBackSequence
         EXPECT_EQ(controller.log.value(0), "closeSession");
         EXPECT_FALSE(screen.enabled());
     }
+}
+
+// The phone follows the device's turns from its first activation on: behind the cover from "changing"
+// to "changed", also when it is shown again in between; a screen that has left stays covered; a
+// screen that is gone is no longer called.
+TEST_F(RoomScreenFlowTest, PhoneIsCoveredWhileTheDeviceTurns) {
+    const auto send = [this](const QString& type) {
+        app::OrientationChangedEvent e(type, app::OrientationChangedEvent::LANDSCAPE);
+        controller.dispatchEvent(e);
+    };
+    const QString changing = app::OrientationChangedEvent::ORIENTATION_CHANGING;
+    const QString changed = app::OrientationChangedEvent::ORIENTATION_CHANGED;
+    enter();
+    flow.setPhone(true);
+    send(changing);
+    EXPECT_TRUE(flow.enabled()) << "not listening before the first activation";
+    flow.activate(QStringLiteral("Ann"));
+    flow.activate(QStringLiteral("Ann"));
+    QSignalSpy toggles(&flow, &RoomScreenFlow::enabledChanged);
+    send(changing);
+    EXPECT_FALSE(flow.enabled());
+    flow.activate(QStringLiteral("Ann"));
+    EXPECT_FALSE(flow.enabled()) << "shown again while turning: the coming changed enables it";
+    send(changed);
+    EXPECT_TRUE(flow.enabled());
+    EXPECT_EQ(toggles.count(), 2) << "subscribed once, though activated three times";
+
+    flow.back();
+    send(changing);
+    send(changed);
+    EXPECT_FALSE(flow.enabled()) << "a screen that has left stays covered";
+
+    // The tablet does not follow turns; a phone screen that is gone leaves nothing behind.
+    RoomScreenFlow tablet;
+    tablet.setController(&controller);
+    tablet.activate(QStringLiteral("Ann"));
+    send(changing);
+    EXPECT_TRUE(tablet.enabled());
+    {
+        RoomScreenFlow gone;
+        gone.setController(&controller);
+        gone.setPhone(true);
+        gone.activate(QStringLiteral("Ann"));
+    }
+    send(changing);
+    send(changed);
 }

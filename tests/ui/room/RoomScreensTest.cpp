@@ -1,7 +1,13 @@
 #include "RoomViewFixture.h"
 
+#include "app/OrientationChangedEvent.h"
+#include "foundation/util/PlatformUtils.h"
+#include "platform/runtime/DeviceInfo.h"
+#include "platform/runtime/Runtime.h"
+#include "services/RoomServices.h"
 #include "support/Wait.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -9,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 using namespace roomviewtest;
 using roomtest::addRow;
@@ -35,7 +42,6 @@ class RoomScreensTest : public RoomViewTest {
 protected:
     // The screens show the app's own texts.
     RoomScreensTest() { platform::ResourceManager::resetInstance(); }
-    ~RoomScreensTest() override { engine.reset(); }
 
     void load(const char* screen, int width, int height) {
         engine = std::make_unique<QQmlApplicationEngine>();
@@ -67,6 +73,37 @@ protected:
     QQuickItem* item(const char* name) const {
         return findNamed(window->contentItem(), QString::fromLatin1(name));
     }
+    QQuickItem* screen() const { return window->contentItem()->childItems().constFirst(); }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        testsupport::runFor(20);
+    }
+    // The rows a list shows, top to bottom.
+    static QList<QQuickItem*> rowsOf(QQuickItem* list) {
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QList<QQuickItem*> rows;
+        for (QQuickItem* i : content->childItems())
+            if (i->isVisible())
+                rows << i;
+        std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        return rows;
+    }
+    void send(const QString& type) {
+        app::OrientationChangedEvent e(type, app::OrientationChangedEvent::PORTRAIT);
+        controller.dispatchEvent(e);
+        testsupport::runFor(20);
+    }
+    void runOn(const platform::DeviceInfo& device) {
+        platform::Runtime::instance().setDevice(device);
+        foundation::util::PlatformUtils::resetForTests();
+    }
+    ~RoomScreensTest() override {
+        engine.reset();
+        platform::Runtime::instance().clearDevice();
+        foundation::util::PlatformUtils::resetForTests();
+    }
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
@@ -95,6 +132,39 @@ TEST_F(RoomScreensTest, TabletRoomShowsStageChatAndButtons) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// The site's style sheet colours labels for the hero's dark background (white by default); the
+// room's lists lie on white panels and must stay readable under it.
+TEST_F(RoomScreensTest, RoomListsStayReadableUnderTheSitesLabelColour) {
+    enter();
+    entry.feed(addRow(
+        QStringLiteral("TextMessage"),
+        Value::object({{"ID", 3}, {"Name", "Eve"}, {"Message", "Hello there"}, {"ChatChannelID", 1}})));
+    load("LargeRoomView", 1024, 768);
+    QObject* theme = engine->singletonInstance<QObject*>(qmlTypeId("Halvex.Theme", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    for (const char* property : {"bodyTextColor", "heroTextColor"})
+        theme->setProperty(property, QColor(Qt::white));
+    testsupport::runFor(50);
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = image.width() / qreal(window->width());
+    // Dark pixels inside an item: the text drawn on its white panel.
+    auto darkPixels = [&](const char* name) {
+        QQuickItem* it = item(name);
+        if (!it)
+            return -1;
+        const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        int dark = 0;
+        for (int y = int(r.top() * ratio); y < int(r.bottom() * ratio) && y < image.height(); ++y)
+            for (int x = int(r.left() * ratio); x < int(r.right() * ratio) && x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkPixels("chatOutput"), 50);
+    EXPECT_GT(darkPixels("nextSpeakerList"), 20);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST_F(RoomScreensTest, PhoneRoomInPortraitAndLandscape) {
     enter();
     load("SmallRoomView", 360, 640);
@@ -111,5 +181,74 @@ TEST_F(RoomScreensTest, PhoneRoomInPortraitAndLandscape) {
     EXPECT_FALSE(item("chatContainer")->isVisible());
     EXPECT_EQ(item("video")->height(), 360);
     grab(QStringLiteral("room-phone-landscape.png"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The loading cover while the device turns, then the iOS keyboard taking the speaker box out of the
+// layout, then a participant's row selected for the member selection.
+TEST_F(RoomScreensTest, PhoneRoomCoverKeyboardAndSelection) {
+    runOn(platform::devices::iosPhone());
+    auto selection = std::make_shared<services::RoomServices>();
+    selection->Initialize(*entry.session);
+    entry.session->setRoomServices(selection);
+    enter();
+    load("SmallRoomView", 360, 640);
+    ASSERT_TRUE(QMetaObject::invokeMethod(screen(), "activate", Q_ARG(QString, QStringLiteral("Ann"))));
+
+    send(app::OrientationChangedEvent::ORIENTATION_CHANGING);
+    EXPECT_FALSE(screen()->isEnabled());
+    EXPECT_FALSE(item("chatContainer")->isVisible()) << "the cover stands in for the content";
+    grab(QStringLiteral("room-phone-turning.png"));
+    send(app::OrientationChangedEvent::ORIENTATION_CHANGED);
+    EXPECT_TRUE(screen()->isEnabled());
+    EXPECT_TRUE(item("chatContainer")->isVisible());
+
+    QObject* logic = screen()->property("logic").value<QObject*>();
+    ASSERT_NE(logic, nullptr);
+    const qreal chatHeight = item("chatContainer")->height();
+    logic->setProperty("keyboardOpen", true);
+    testsupport::runFor(20);
+    EXPECT_FALSE(item("video")->isVisible());
+    EXPECT_GT(item("chatContainer")->height(), chatHeight + 200) << "the chat takes the speaker box's place";
+    grab(QStringLiteral("room-phone-ios-keyboard.png"));
+    logic->setProperty("keyboardOpen", false);
+    testsupport::runFor(20);
+    EXPECT_TRUE(item("video")->isVisible());
+    EXPECT_EQ(item("chatContainer")->height(), chatHeight);
+
+    screen()->setProperty("tab", 1);
+    testsupport::runFor(20);
+    QQuickItem* participants = item("participants");
+    ASSERT_NE(participants, nullptr);
+    const QList<QQuickItem*> rows = rowsOf(participants);
+    ASSERT_GE(rows.size(), 2);
+    click(rows[1]);
+    ASSERT_NE(selection->SelectedRoomMember(), nullptr);
+    EXPECT_EQ(selection->SelectedRoomMember()->Name(),
+              rows[1]->childItems().constFirst()->property("text").toString().section(' ', 0, 0));
+    EXPECT_EQ(participants->property("currentIndex").toInt(), 1);
+    grab(QStringLiteral("room-phone-member-selected.png"));
+    selection->ClearRoomMemberSelection();
+    testsupport::runFor(20);
+    EXPECT_EQ(participants->property("currentIndex").toInt(), -1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The tablet's keyboard flag puts the entry above the chat lines and back.
+TEST_F(RoomScreensTest, TabletKeyboardFlagMovesTheChatBelowTheEntry) {
+    enter();
+    load("LargeRoomView", 1024, 768);
+    QObject* logic = screen()->property("logic").value<QObject*>();
+    ASSERT_NE(logic, nullptr);
+    QQuickItem* output = item("chatOutput");
+    QQuickItem* entryBox = item("chatSend");
+    EXPECT_LT(output->y(), entryBox->y());
+    logic->setProperty("onKeyboardActivate", true);
+    testsupport::runFor(20);
+    EXPECT_GT(output->y(), entryBox->y());
+    grab(QStringLiteral("room-tablet-keyboard.png"));
+    logic->setProperty("onKeyboardActivate", false);
+    testsupport::runFor(20);
+    EXPECT_LT(output->y(), entryBox->y());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

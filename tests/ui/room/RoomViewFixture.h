@@ -6,6 +6,7 @@
 #include "RoomFixture.h"
 #include "ScriptedServer.h"
 
+#include "platform/core/Observable.h"
 #include "platform/core/TestClock.h"
 #include "platform/resources/ResourceManager.h"
 #include "roomapi/api/HalvexAPI.h"
@@ -26,8 +27,10 @@ class TestSession : public QObject, public services::testing::FakeSession {
     Q_PROPERTY(roomapi::HalvexAPI* API READ API CONSTANT)
 };
 
-// The controller as the room components reach it: session and isInitialized with change signals.
-class TestController : public QObject {
+// The controller as the room components reach it: observable session and isInitialized (change
+// signals and change reports, as the app's controller) and its events (the device's "changing" and
+// "changed").
+class TestController : public QObject, public platform::Observable {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ session NOTIFY sessionChanged)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
@@ -49,24 +52,23 @@ public:
 
     QObject* session() const { return m_session.get(); }
     void setSession(std::shared_ptr<TestSession> s) {
+        QObject* old = m_session.get();
         m_session = std::move(s);
         emit sessionChanged();
+        notifyPropertyChange(this, "session", toVariant(old), toVariant(session()));
     }
     bool isInitialized() const { return m_initialized; }
     void setInitialized(bool on) {
-        m_initialized = on;
-        emit isInitializedChanged();
+        writeProperty(this, m_initialized, on, "isInitialized", &TestController::isInitializedChanged);
     }
 
     bool broadcasting() const { return m_broadcasting; }
     void setBroadcasting(bool on) {
-        m_broadcasting = on;
-        emit broadcastingChanged();
+        writeProperty(this, m_broadcasting, on, "broadcasting", &TestController::broadcastingChanged);
     }
     bool isPortrait() const { return m_portrait; }
     void setPortrait(bool on) {
-        m_portrait = on;
-        emit isPortraitChanged();
+        writeProperty(this, m_portrait, on, "isPortrait", &TestController::isPortraitChanged);
     }
 
 signals:

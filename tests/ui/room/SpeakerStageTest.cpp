@@ -1,10 +1,14 @@
 #include "RoomViewFixture.h"
 
 #include "foundation/util/PlatformUtils.h"
+#include "platform/media/SyntheticCamera.h"
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
+#include "roomapi/api/PublishingServices.h"
 #include "roomapi/api/QueueNetStream.h"
 #include "ui/room/SpeakerStage.h"
+
+#include <QVideoSink>
 
 using namespace roomviewtest;
 using roomtest::addRow;
@@ -187,4 +191,115 @@ TEST_F(SpeakerStageTest, ThePlayedStreamsVideoInfoReachesTheStageWhileItShowsIt)
     }
     // The room API's own receiver is back once the stage is gone.
     EXPECT_EQ(played->netStream()->client(), played->receiver());
+}
+
+TEST_F(SpeakerStageTest, TheUsersCameraShowsOnThePreviewOnlyWhileTheUserSpeaks) {
+    enter();
+    platform::media::SyntheticCamera camera;
+    entry.api->PublishingSvcs()->setCam(&camera);
+    QVideoSink sink;
+    SpeakerStage stage;
+    stage.setController(&controller);
+    stage.setPreviewSink(&sink);
+    EXPECT_EQ(stage.camera(), &camera);
+    EXPECT_FALSE(camera.isCapturing()) << "Bob speaks: no preview";
+
+    userSpeaks(60);
+    ASSERT_EQ(stage.view(), View::Preview);
+    EXPECT_TRUE(camera.isCapturing());
+    // The preview's layout is the capture mode, at the preview's rate and quality.
+    stage.layoutPreview(640, 360, 1280, 800);
+    EXPECT_EQ(camera.width(), 640);
+    EXPECT_EQ(camera.height(), 480);
+    EXPECT_EQ(camera.fps(), SpeakerStage::PREVIEW_FPS);
+    EXPECT_EQ(camera.bandwidth(), 0);
+    EXPECT_EQ(camera.quality(), SpeakerStage::PREVIEW_QUALITY);
+    EXPECT_EQ(stage.previewLayout()["areaWidth"].toInt(), 640);
+    EXPECT_EQ(stage.previewLayout()["areaHeight"].toInt(), 480);
+    clock.advance(1000);
+    EXPECT_TRUE(sink.videoFrame().isValid());
+    EXPECT_EQ(sink.videoFrame().size(), QSize(640, 480));
+
+    // A switch of camera moves the preview to the new one.
+    platform::media::SyntheticCamera other(QStringLiteral("Other"), 1);
+    entry.api->PublishingSvcs()->setCam(&other);
+    EXPECT_FALSE(camera.isCapturing());
+    EXPECT_TRUE(other.isCapturing());
+
+    entry.feed(removeRow(QStringLiteral("Speaker"), 7));
+    EXPECT_EQ(stage.view(), View::Stream);
+    EXPECT_FALSE(other.isCapturing());
+    entry.api->PublishingSvcs()->setCam(static_cast<platform::media::Camera*>(nullptr));
+}
+
+TEST_F(SpeakerStageTest, ThePlayedStreamIsFittedIntoItsArea) {
+    struct Case {
+        const char* what;
+        Value info;
+        QSizeF area;
+        double parentWidth, parentHeight, videoWidth, videoHeight;
+        int rotation, x, y;
+    };
+    const auto info = [](int w, int h, int o, int p, int c) {
+        return Value::object({{"h", h}, {"w", w}, {"o", o}, {"p", p}, {"c", c}});
+    };
+    const Case cases[] = {
+        {"landscape picture in a wide area",
+         info(640, 480, 0, 2, 1),
+         {800, 900},
+         800,
+         600,
+         800,
+         600,
+         0,
+         0,
+         0},
+        // 640 x 480 in 640 x 360 would be cut off: fitted to 480 x 360.
+        {"landscape picture in a low area", info(640, 480, 0, 2, 1), {640, 360}, 480, 360, 480, 360, 0, 0, 0},
+        {"iOS portrait in a low area", info(180, 320, 1, 0, 0), {640, 180}, 320, 180, 180, 320, 90, 320, 0},
+        {"Android other camera", info(180, 320, 1, 1, 0), {320, 480}, 320, 180, 180, 320, 270, 0, 180},
+    };
+    enter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpeakerStage stage;
+        stage.setController(&controller);
+        stage.setStreamArea(c.area);
+        stage.streamSizing()->onVideoInfo(c.info);
+        const ui::room::NetStreamSizeInfo& s = *stage.streamSizing();
+        EXPECT_EQ(s.targetParentWidth(), c.parentWidth);
+        EXPECT_EQ(s.targetParentHeight(), c.parentHeight);
+        EXPECT_EQ(s.targetVideoWidth(), c.videoWidth);
+        EXPECT_EQ(s.targetVideoHeight(), c.videoHeight);
+        EXPECT_EQ(s.targetRotation(), c.rotation);
+        EXPECT_EQ(s.targetX(), c.x);
+        EXPECT_EQ(s.targetY(), c.y);
+        // A new area lays it out again.
+        stage.setStreamArea(c.area * 2);
+        EXPECT_EQ(s.targetParentWidth(), 2 * c.parentWidth);
+    }
+}
+
+TEST_F(SpeakerStageTest, ATurnWhileTheUserSpeaksSendsTheNewOrientationAndSizes) {
+    runOn(platform::devices::iosPhone());
+    enter();
+    SpeakerStage stage;
+    // As the box does: every request lays the preview out in its 400 x 300 parent.
+    QObject::connect(&stage, &SpeakerStage::previewLayoutRequested, &stage,
+                     [&] { stage.layoutPreview(400, 300, 750, 1334); });
+    stage.setController(&controller);
+    userSpeaks(-1);
+    publishCommand("Publish");
+    ASSERT_GE(videoInfos(), 1);
+    EXPECT_EQ(entry.server.dataMessages().back().args[0]["o"].toInt(), 0);
+    EXPECT_EQ(entry.server.dataMessages().back().args[0]["w"].toInt(), 400);
+
+    const int before = videoInfos();
+    controller.setPortrait(true);
+    ASSERT_EQ(videoInfos(), before + 1) << "at once, not at the next tick";
+    const Value& info = entry.server.dataMessages().back().args[0];
+    EXPECT_EQ(info["o"].toInt(), 1);
+    EXPECT_EQ(info["w"].toInt(), 224);
+    EXPECT_EQ(info["h"].toInt(), 400);
+    EXPECT_EQ(info["p"].toInt(), foundation::util::PlatformUtils::IOS);
 }

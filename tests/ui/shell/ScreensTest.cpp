@@ -7,6 +7,7 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/TestClock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeEvents.h"
 #include "platform/store/StoreLocation.h"
 #include "services/Logger.h"
 #include "services/Settings.h"
@@ -78,7 +79,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     ScreensTest() {
         platform::setStoreLocation(store.path());
-        MainController::resetForTests();
+        MainController::release();
         app::StylesController::resetForTests();
     }
     ~ScreensTest() override {
@@ -86,7 +87,7 @@ protected:
         engine.reset();
         shell.reset();
         app::StylesController::resetForTests();
-        MainController::resetForTests();
+        MainController::release();
         Runtime::resetInstance();
         foundation::util::PlatformUtils::resetForTests();
         platform::setStoreLocation(QString());
@@ -351,6 +352,37 @@ TEST_F(ScreensTest, PhoneFormsOfTheListAndThePage) {
     clickNamed("Leave");
     ASSERT_TRUE(waitTop("smallHeroView"));
     EXPECT_EQ(control("Screen name")->property("text").toString(), "Bo") << "the stored name comes back";
+
+    // In landscape the phone room shows the speaker alone, without any bar: the device's back key
+    // (and Escape on a desktop) still leaves the room.
+    for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Back ? "back key" : "escape");
+        clickNamed("Enter Room");
+        ASSERT_TRUE(waitTop("roomScreen"));
+        QQuickItem* room = findNamed(top(), "smallRoomView");
+        ASSERT_NE(room, nullptr);
+        // The device turns: the room is behind its cover while it turns (the shell and the controller
+        // relay the stage's events), and shows again once it has turned.
+        bool coveredWhileTurning = false;
+        Runtime::instance().addEventListener(
+            platform::StageOrientationEvent::ORIENTATION_CHANGING, {this, "turn"},
+            [&](platform::Event&) { coveredWhileTurning = !room->isEnabled(); });
+        window->resize(640, 360);
+        ASSERT_TRUE(Runtime::instance().setOrientation(platform::StageOrientation::ROTATED_LEFT));
+        Runtime::instance().removeEventListener(platform::StageOrientationEvent::ORIENTATION_CHANGING,
+                                                {this, "turn"});
+        EXPECT_TRUE(coveredWhileTurning);
+        testsupport::runFor(50);
+        EXPECT_TRUE(room->isEnabled()) << "the turn's cover is gone again";
+        EXPECT_EQ(control("Leave"), nullptr);
+        if (key == Qt::Key_Back)
+            grab("app-room-phone-landscape.png");
+        QTest::keyClick(window, key);
+        ASSERT_TRUE(waitTop("smallHeroView"));
+        window->resize(360, 640);
+        Runtime::instance().setOrientation(platform::StageOrientation::DEFAULT);
+        testsupport::runFor(50);
+    }
     clickNamed("Back");
     ASSERT_TRUE(waitTop("sitesView"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

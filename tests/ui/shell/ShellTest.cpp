@@ -24,14 +24,14 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
         platform::setStoreLocation(store.path());
-        MainController::resetForTests();
+        MainController::release();
         app::StylesController::resetForTests();
         device(platform::devices::linuxDesktop());
     }
     ~ShellTest() override {
         shell.reset();
         app::StylesController::resetForTests();
-        MainController::resetForTests();
+        MainController::release();
         Runtime::resetInstance();
         foundation::util::PlatformUtils::resetForTests();
         platform::setStoreLocation(QString());
