@@ -1,9 +1,16 @@
 // From nothing to the first frame of the site list (the real window, shell and controller, the
 // sites fetched from the stand-in's demo directory on loopback), against a bare Qt Quick window
 // with one rectangle, in the same run. Run it under xvfb-run for a real GL surface.
+//
+// The stand-in serves from a thread of its own, as the hosted service answers from another
+// machine: on the app's thread its reply would wait until the app's first frame is drawn. The app
+// asks for the sites while the window is built (the shell pushes the site list as it comes on the
+// stage, and the list asks at its activation), so the reply is in before that first frame.
+// Each run is one repetition, so the report gives min, median and mean over the runs.
 #include "app/MainController.h"
 #include "app/StylesController.h"
 #include "foundation/theme/Theme.h"
+#include "platform/resources/ResourceManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
 #include "standin/web/testing/WebStandin.h"
@@ -12,12 +19,16 @@
 #include "ui/shell/ThemeStyles.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <future>
 #include <memory>
 
 namespace {
@@ -41,6 +52,46 @@ bool frameAfter(QQuickWindow* window, const std::function<bool()>& ready) {
     return testsupport::waitFor([&] { return swapped; }, 10000);
 }
 
+// The demo directory's web services on a thread of their own; the "Room" bundle's addresses point
+// at it for the object's lifetime.
+class StandinThread {
+public:
+    StandinThread() {
+        std::promise<QString> base;
+        std::future<QString> ready = base.get_future();
+        m_thread.reset(QThread::create([this, &base] {
+            using standin::web::testing::WebStandin;
+            // Made and destroyed on this thread: its sockets and timers live here.
+            WebStandin standin{
+                WebStandin::Options{.demo = true, .pointRoomBundle = false, .mapWebHost = false}};
+            base.set_value(standin.base());
+            QEventLoop loop; // until quit()
+            loop.exec();
+        }));
+        m_thread->start();
+        const QString address = ready.get();
+        auto& resources = platform::ResourceManager::instance();
+        m_savedChain = resources.localeChain();
+        resources.addResourceBundle(LOCALE, ROOM, {{QStringLiteral("baseServerURL"), address}});
+        resources.setLocaleChain(QStringList{LOCALE} + m_savedChain);
+    }
+    ~StandinThread() {
+        auto& resources = platform::ResourceManager::instance();
+        resources.setLocaleChain(m_savedChain);
+        resources.removeResourceBundle(LOCALE, ROOM);
+        m_thread->quit();
+        m_thread->wait();
+    }
+    StandinThread(const StandinThread&) = delete;
+    StandinThread& operator=(const StandinThread&) = delete;
+
+private:
+    static inline const QString LOCALE = QStringLiteral("x_standin_thread");
+    static inline const QString ROOM = QStringLiteral("Room");
+    std::unique_ptr<QThread> m_thread;
+    QStringList m_savedChain;
+};
+
 void BM_BareWindowFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -60,7 +111,7 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
 void BM_SiteListFirstFrame(benchmark::State& state) {
     QTemporaryDir store;
     platform::setStoreLocation(store.path());
-    standin::web::testing::WebStandin standin{standin::web::testing::WebStandin::Options{.demo = true}};
+    StandinThread standin;
     platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
     for (auto _ : state) {
         app::StylesController::resetForTests();
@@ -99,8 +150,22 @@ void BM_SiteListFirstFrame(benchmark::State& state) {
     app::MainController::release();
 }
 
-BENCHMARK(BM_BareWindowFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SiteListFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+double minimum(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_BareWindowFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteListFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,6 +57,18 @@ std::unique_ptr<Site> Site::fromObject(const QJsonObject& source) {
     return site;
 }
 
+std::shared_ptr<Site> Site::copyRecord() const {
+    auto copy = std::make_shared<Site>();
+    copy->m_id = m_id;
+    copy->m_userId = m_userId;
+    copy->m_room = m_room;
+    copy->m_siteName = m_siteName;
+    copy->m_siteDescription = m_siteDescription;
+    copy->m_lastEnteredRoom = m_lastEnteredRoom;
+    copy->m_logoUrl = m_logoUrl;
+    return copy;
+}
+
 QJsonObject Site::toObject() const {
     return QJsonObject{
         {QStringLiteral("id"), m_id},

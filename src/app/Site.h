@@ -33,6 +33,8 @@ public:
     static std::unique_ptr<Site> fromObject(const QJsonObject& source);
     // The stored record: the seven persistent members.
     QJsonObject toObject() const;
+    // A new site with this one's seven record members (no hero, no blog entries).
+    std::shared_ptr<Site> copyRecord() const;
 
     QString id() const { return m_id; }
     void setId(const QString& v) { writeProperty(this, m_id, v, "id", &Site::changed); }

@@ -27,6 +27,7 @@ HALVEX_CATEGORY(lcSites, "halvex.app.sites")
 
 HALVEX_CATEGORY(lcShell, "halvex.ui.shell")
 HALVEX_CATEGORY(lcKit, "halvex.ui.kit")
+HALVEX_CATEGORY(lcLobby, "halvex.ui.lobby")
 HALVEX_CATEGORY(lcRoom, "halvex.ui.room")
 HALVEX_CATEGORY(lcAssetWindows, "halvex.ui.assets")
 

@@ -37,6 +37,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSites)      // halvex.app.sites
 // ui
 Q_DECLARE_LOGGING_CATEGORY(lcShell) // halvex.ui.shell
 Q_DECLARE_LOGGING_CATEGORY(lcKit)   // halvex.ui.kit
+Q_DECLARE_LOGGING_CATEGORY(lcLobby) // halvex.ui.lobby: the site list, its social login
 Q_DECLARE_LOGGING_CATEGORY(lcRoom)  // halvex.ui.room: the room screens, video metadata and layout traces
 Q_DECLARE_LOGGING_CATEGORY(lcAssetWindows) // halvex.ui.assets: the asset windows and the video-asset loader
 

@@ -4,6 +4,7 @@
 #include "app/RemoteEvent.h"
 #include "app/RoomTexts.h"
 #include "app/SimpleCreateRoom.h"
+#include "app/SocialLoginAppId.h"
 #include "app/UserPrefs.h"
 #include "foundation/util/Alert.h"
 #include "foundation/utils/StringUtils.h"
@@ -57,7 +58,7 @@ void CreateSiteLogic::activate(const QVariantMap& user) {
     hero->setAffiliateUserId(user.value(QStringLiteral("id")).toString());
     hero->setFbAppSuffix(QString());
     hero->setFbAppSuffixCheckPoint(QString());
-    hero->setAppId(APP_ID);
+    hero->setAppId(app::socialLoginAppId());
     hero->setFirstName(user.value(QStringLiteral("first_name")).toString());
     hero->setLastName(user.value(QStringLiteral("last_name")).toString());
     for (auto set :

@@ -32,9 +32,6 @@ class CreateSiteLogic : public QObject, public platform::Observable {
     // What the busy mark disables (the screen's content); the logic itself when none is given.
     Q_PROPERTY(QObject* busyTarget READ busyTarget WRITE setBusyTarget NOTIFY busyTargetChanged)
 public:
-    // The app's identifier at the social-login service.
-    static inline const QString APP_ID = QStringLiteral("halvex-mobile");
-
     explicit CreateSiteLogic(QObject* parent = nullptr);
     ~CreateSiteLogic() override;
 

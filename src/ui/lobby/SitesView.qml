@@ -2,7 +2,6 @@ import QtQuick
 import Halvex.Foundation
 import Halvex.Kit
 import Halvex.Lobby
-import Halvex.Site
 import Halvex.Theme
 
 // The first screen: all active sites with a search, the recent sites, and About. Disabled (the
@@ -125,11 +124,11 @@ OrientingView {
                 Row {
                     id: buttons
                     spacing: Theme.screenSpacing
-                    PlainButton {
+                    TouchTextButton {
                         text: "Lounge"
                         onClicked: if (SitesViewLogic.chooseLounge()) view.openPage()
                     }
-                    PlainButton {
+                    TouchTextButton {
                         text: "Tutorial"
                         onClicked: SitesViewLogic.openTutorial()
                     }

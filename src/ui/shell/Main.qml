@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Halvex.Kit
 import Halvex.Lobby
 import Halvex.Shell
 import Halvex.Site
@@ -33,22 +34,16 @@ ApplicationWindow {
         visible: !(navigator.currentItem && navigator.currentItem.objectName === "roomScreen")
         implicitHeight: Shell.actionBarHeight > 0 ? Shell.actionBarHeight : Theme.headerHeight
         background: Rectangle { color: Theme.headerColor }
-        ToolButton {
+        TouchTextButton {
             id: backButton
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
+            // Inside the bar, also the low one of iOS phones.
+            height: Math.min(implicitHeight, parent.height)
             visible: navigator.currentItem !== null && navigator.currentItem.objectName !== "sitesView"
             text: "Back"
-            Accessible.name: text
-            contentItem: Text {
-                text: backButton.text
-                textFormat: Text.PlainText
-                color: Theme.headerTextColor
-                font.pixelSize: Theme.bodyFontSize
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Item {}
+            flat: true
             onClicked: if (window.current) window.current.goBack()
         }
         Label {

@@ -120,6 +120,9 @@ void Shell::launchStandalone() {
 void Shell::leaveRoomOnTop() {
     if (!isRoomScreen(topScreen()))
         return;
+    // As the room screen's own back: its asset windows close first, telling the room nothing, so
+    // none of them is left over the next room while that room's first rows arrive.
+    assets()->closeAll();
     m_controller.closeSession();
     pop(1);
 }
@@ -145,6 +148,7 @@ void Shell::back() {
 }
 
 void Shell::leaveRoom() {
+    assets()->closeAll();
     m_controller.closeSession();
     back();
 }

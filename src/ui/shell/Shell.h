@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE void enterRoom(const QString& screenName);
     Q_INVOKABLE void back();
     Q_INVOKABLE void popToFirst();
-    // The room screen's back: the session closes, then the screen goes.
+    // The room screen's back: the asset windows and the session close, then the screen goes.
     Q_INVOKABLE void leaveRoom();
     // Quitting (Ctrl+C, kill, or the window closed): a room that shows is left first through its
     // own back sequence, so no ghost member stays on the server; then the app quits.

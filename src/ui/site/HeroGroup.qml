@@ -61,7 +61,7 @@ Item {
                     onTextEdited: root.savedScreenName = text
                     onAccepted: root.enterRoom()
                 }
-                PlainButton {
+                TouchTextButton {
                     id: enterButton
                     text: "Enter Room"
                     onClicked: root.enterRoom()

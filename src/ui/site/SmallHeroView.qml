@@ -90,7 +90,7 @@ OrientingView {
                             onAccepted: view.enter()
                         }
                     }
-                    PlainButton {
+                    TouchTextButton {
                         width: sitesGroup.width
                         text: "Enter Room"
                         onClicked: view.enter()

@@ -1,6 +1,8 @@
 #include "support/Peers.h"
 
+#include "foundation/util/PlatformUtils.h"
 #include "platform/rtmp/NetConnection.h"
+#include "platform/runtime/Runtime.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "services/Settings.h"
 #include "standin/media/Room.h"
@@ -41,7 +43,11 @@ protected:
             ui::assets::makeRoomEnvironment([this] { return &api; }, [this] { return &settings; }));
         baseClients = openClients();
     }
-    void TearDown() override { ui::room::ComponentSizingUtils::setApplicationSizeProvider({}); }
+    void TearDown() override {
+        ui::room::ComponentSizingUtils::setApplicationSizeProvider({});
+        platform::Runtime::instance().setDevice(device);
+        foundation::util::PlatformUtils::resetForTests();
+    }
 
     int openClients() { return int(standin.server().rtmp().clients().size()); }
     standin::media::Room& lobby() { return *standin.room(QStringLiteral("lobby")); }
@@ -69,6 +75,7 @@ protected:
     AssetsController controller;
     int bandwidth = 2000;
     int baseClients = 0;
+    const platform::DeviceInfo device = platform::Runtime::instance().device();
 };
 
 TEST_F(AssetWindows, PlaysTheFileTheBandwidthGivesFromWhereTheRoomIs) {
@@ -101,6 +108,36 @@ TEST_F(AssetWindows, PlaysTheFileTheBandwidthGivesFromWhereTheRoomIs) {
         EXPECT_TRUE(waitFor([&] { return openClients() == baseClients; })) << "the connection closes with it";
     }
     EXPECT_EQ(standin.callsNamed(QStringLiteral("HideAsset")).size(), 6);
+}
+
+// On a phone (by the device's screen) no bandwidth plays more than the 384 kbps file.
+TEST_F(AssetWindows, APhonePlaysNoMoreThanTheCappedFile) {
+    struct Case {
+        const char* device;
+        platform::DeviceInfo (*make)();
+        int kbps;
+        const char* stream;
+        int bars;
+    } cases[] = {
+        {"iOS phone", platform::devices::iosPhone, 3000, "testclip_384K", 3},
+        {"Android phone", platform::devices::androidPhone, 1000, "testclip_384K", 3},
+        {"Android phone, slow", platform::devices::androidPhone, 450, "testclip_256K", 1},
+        {"Android tablet", platform::devices::androidTablet, 3000, "testclip_1440K", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        platform::Runtime::instance().setDevice(c.make());
+        foundation::util::PlatformUtils::resetForTests();
+        bandwidth = c.kbps;
+        const int id = showVideo(0);
+        ASSERT_TRUE(waitFor([&] { return window(id) != nullptr; }));
+        VideoAssetPopup* w = window(id);
+        ASSERT_TRUE(waitFor([&] { return !w->loading(); }, 10000)) << "no picture";
+        EXPECT_EQ(w->loader().streamName(), QString::fromLatin1(c.stream));
+        EXPECT_EQ(VideoController::bandWidthBars(), c.bars);
+        hideOnServer(id);
+        ASSERT_TRUE(waitFor([&] { return controller.window(id) == nullptr; }));
+    }
 }
 
 TEST_F(AssetWindows, AMemberWhoLeavesHidesNothing) {

@@ -1,4 +1,5 @@
 #include "ui/shell/Shell.h"
+#include "../assets/AssetFixture.h"
 #include "app/MainController.h"
 #include "app/OrientationChangedEvent.h"
 #include "app/StylesController.h"
@@ -6,6 +7,8 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
+#include "ui/assets/AssetsController.h"
+#include "ui/room/ComponentSizingUtils.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -128,6 +131,37 @@ TEST_F(ShellTest, LinkWhileARoomShowsLeavesThatRoomFirst) {
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_EQ(pushed[0][1].toString(), "Bo");
     EXPECT_EQ(room(), "nightsky");
+}
+
+// The first room's asset windows close (without hiding the assets for everyone) before the
+// session closes and before the next room's screen is pushed.
+TEST_F(ShellTest, LinkWhileARoomShowsClosesItsAssetWindowsFirst) {
+    Shell& s = make();
+    s.stageReady(&window);
+    s.handleInvocation({"brevant:?room=lounge&screenName=Ann"});
+    ui::room::ComponentSizingUtils::setApplicationSizeProvider([] { return QSize(1000, 800); });
+    ui::assets::AssetsController& assets = ui::assets::AssetsController::instance();
+    auto room = std::make_shared<assettest::FakeEnvironment>();
+    assets.follow(room);
+    roomtest::feed(room->db,
+                   {assettest::asset(1, "Image", "http://127.0.0.1:9/a.png"), assettest::asset(2, "Video")});
+    ASSERT_EQ(assets.windowCount(), 2);
+    controller().setIsInitialized(true);
+
+    int windowsWhileSessionOpen = -1;
+    int windowsAtPush = -1;
+    QObject::connect(&controller(), &MainController::isInitializedChanged, [&] {
+        if (!controller().isInitialized())
+            windowsWhileSessionOpen = assets.windowCount();
+    });
+    QObject::connect(&s, &Shell::pushScreen, [&] { windowsAtPush = assets.windowCount(); });
+    s.handleInvocation({"brevant:?room=nightsky&screenName=Bo"});
+
+    EXPECT_EQ(windowsWhileSessionOpen, 0) << "closed before the session";
+    EXPECT_EQ(windowsAtPush, 0) << "closed before the new room's screen";
+    EXPECT_TRUE(room->hidden.isEmpty()) << "leaving hides no asset for the others";
+    assets.follow(nullptr);
+    ui::room::ComponentSizingUtils::setApplicationSizeProvider({});
 }
 
 TEST_F(ShellTest, LeavingALinkedFirstRoomShowsTheSiteList) {
