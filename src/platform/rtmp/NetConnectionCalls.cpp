@@ -62,19 +62,24 @@ void NetConnection::onTransportData(const QByteArray& bytes) {
 void NetConnection::handle(const Message& m) {
     if (isCommand(m)) {
         Command c;
+        std::shared_ptr<const void> decoded;
         try {
-            c = decodeCommand(m);
+            c = decodeCommand(m, decoded);
         } catch (const FormatError& e) {
             qCWarning(lcRtmp) << "ignoring malformed command:" << e.message();
             return;
         }
         handleCommand(c, m);
-        // Letting go of a large call's decoded values takes a while (a big room's key frame is
-        // megabytes of small objects): they go a little later, so that what the call changed is
-        // seen and drawn first.
+        // Letting go of a large call's decoded values and of the decoder's tables takes a while (a
+        // big room's key frame is megabytes of small objects): they go a little later, so that what
+        // the call changed is seen and drawn first.
         if (m.payload.size() >= kReleaseLaterBytes)
-            Timer::singleShot(kReleaseLaterMs, this,
-                              [held = std::make_shared<Command>(std::move(c))]() mutable { held.reset(); });
+            Timer::singleShot(
+                kReleaseLaterMs, this,
+                [held = std::make_shared<Command>(std::move(c)), tables = std::move(decoded)]() mutable {
+                    held.reset();
+                    tables.reset();
+                });
         return;
     }
     switch (m.messageType()) {

@@ -64,7 +64,7 @@ void ChatOutputList::rebuild() {
         m_lines.reserve(std::size_t(m_followed->count()));
         for (const auto& row : m_followed->rows()) {
             const auto* m = static_cast<const roomapi::TextMessage*>(row.get());
-            m_lines.push_back({m, m->Name(), lineText(m->Name(), m->Message())});
+            m_lines.push_back({m, m->Name(), m->Message()});
         }
     }
     endResetModel();
@@ -89,7 +89,7 @@ void ChatOutputList::onListChange(platform::Event& e) {
         beginInsertRows({}, first, first + int(change.items.size()) - 1);
         for (roomapi::EntityBase* row : change.items) {
             const auto* m = static_cast<const roomapi::TextMessage*>(row);
-            m_lines.push_back({m, m->Name(), lineText(m->Name(), m->Message())});
+            m_lines.push_back({m, m->Name(), m->Message()});
         }
         endInsertRows();
         emit countChanged();
@@ -104,7 +104,7 @@ void ChatOutputList::onListChange(platform::Event& e) {
         if (i < 0)
             return;
         const auto* m = static_cast<const roomapi::TextMessage*>(change.items.front());
-        m_lines[std::size_t(i)] = {m, m->Name(), lineText(m->Name(), m->Message())};
+        m_lines[std::size_t(i)] = {m, m->Name(), m->Message()};
         const QModelIndex at = index(i);
         emit dataChanged(at, at);
         scrollToBottom();
@@ -152,7 +152,7 @@ QVariant ChatOutputList::data(const QModelIndex& index, int role) const {
     switch (role) {
     case TextRole:
     case Qt::DisplayRole:
-        return line.text;
+        return lineText(line.name, line.said);
     case NameRole:
         return line.name;
     default:

@@ -75,7 +75,7 @@ private:
     struct Line {
         const roomapi::TextMessage* message; // identity only; the texts are copied
         QString name;
-        QString text;
+        QString said; // the message as sent; escaped into the line's text when a row is shown
     };
     int indexOf(const roomapi::EntityBase* message) const;
 

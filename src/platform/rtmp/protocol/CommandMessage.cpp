@@ -13,7 +13,9 @@ namespace {
         QStringLiteral("RTMP message type %1 on stream %2: %3").arg(m.type).arg(m.streamId).arg(what));
 }
 
-QList<amf::Value> decodeValues(const Message& m, bool amf3Form) {
+// Every value of the message, read in one context, and that context when asked for.
+QList<amf::Value> decodeValues(const Message& m, bool amf3Form,
+                               std::shared_ptr<const void>* context = nullptr) {
     QByteArray body = m.payload;
     if (amf3Form) {
         if (body.isEmpty())
@@ -21,7 +23,13 @@ QList<amf::Value> decodeValues(const Message& m, bool amf3Form) {
         body.remove(0, 1); // format selector
     }
     try {
-        return amf::Amf0Reader::decodeAll(body);
+        auto reader = std::make_shared<amf::Amf0Reader>(std::move(body));
+        QList<amf::Value> out;
+        while (!reader->atEnd())
+            out << reader->read();
+        if (context)
+            *context = std::move(reader);
+        return out;
     } catch (const FormatError& e) {
         fail(m, e.message());
     }
@@ -44,10 +52,15 @@ bool isData(const Message& m) {
 }
 
 Command decodeCommand(const Message& m) {
+    std::shared_ptr<const void> decoded;
+    return decodeCommand(m, decoded);
+}
+
+Command decodeCommand(const Message& m, std::shared_ptr<const void>& decoded) {
     if (!isCommand(m))
         fail(m, QStringLiteral("not a command message"));
-    const QList<amf::Value> values = decodeValues(m, m.is(MessageType::CommandAmf3));
     Command c;
+    const QList<amf::Value> values = decodeValues(m, m.is(MessageType::CommandAmf3), &decoded);
     c.name = nameOf(m, values, "command name");
     if (values.size() < 2 || !values[1].isNumber())
         fail(m, QStringLiteral("command \"%1\" has no transaction id").arg(c.name));

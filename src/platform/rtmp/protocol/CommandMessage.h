@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace platform::rtmp {
 
@@ -32,6 +33,10 @@ bool isData(const Message& m);    // type 18 or 15
 // earlier ones) and skips the format selector byte of the AMF3 forms. Throws FormatError naming the
 // message type and stream and what was wrong.
 Command decodeCommand(const Message& m);
+// The same, handing out the decoder's tables of the message (its strings, objects and class traits)
+// as well: letting go of a large message's takes as long as a good part of decoding it, so a caller
+// may let them go later, with the values (see NetConnection::handle()).
+Command decodeCommand(const Message& m, std::shared_ptr<const void>& decoded);
 DataMessage decodeData(const Message& m);
 
 // Amf0: type 20/18, every value AMF0. Amf3: type 17/15, the selector byte 00, name and transaction
