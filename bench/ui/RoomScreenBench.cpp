@@ -46,6 +46,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -399,10 +400,17 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     state.counters["frame_start_ms"] = median(toFrameStart);
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_min"] = minimum(ratios);
-    state.SetLabel(prepared ? "against a server sending the key frame encoded beforehand; medians; ratio = "
-                              "(connect to first frame) / bare apply, each iteration's"
-                            : "against the stand-in (its encoding of the key frame on the way: server_cpu); "
-                              "medians; ratio = (connect to first frame) / bare apply, each iteration's");
+    // What each side does, in the output beside the figures.
+    const char* sides =
+        "app: from the connect, WhoAmI, the key frame received, decoded and applied through the "
+        "room API with the chat and member models following, to the first frame swapped; "
+        "bare: the same records, already decoded, applied to a room database with no services "
+        "or views; ";
+    state.SetLabel(std::string(sides) +
+                   (prepared ? "against a server sending the key frame encoded beforehand; medians; ratio = "
+                               "(connect to first frame) / bare apply, each iteration's"
+                             : "against the stand-in (its encoding of the key frame on the way: server_cpu); "
+                               "medians; ratio = (connect to first frame) / bare apply, each iteration's"));
     std::printf("BM_LargeRoomFirstFrame/%d per iteration (ms): ", prepared ? 1 : 0);
     for (size_t i = 0; i < ratios.size(); ++i)
         std::printf("[%.1f / %.1f = %.2f; WhoAmI %.1f, loaded %.1f, frame begun %.1f, server %.1f] ",

@@ -5,6 +5,7 @@
 #include "platform/rtmp/protocol/CommandMessage.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::hex;
 using testsupport::toHex;
@@ -79,6 +80,31 @@ TEST(CommandMessage, DecodesBothFramings) {
         Message{3, 0, 17, 0, hex("00 02 00 01 78 00 00 00 00 00 00 00 00 00 05 11 06 05 68 69 11 06 00")});
     ASSERT_EQ(shared.args.size(), 2);
     EXPECT_EQ(shared.args[1], Value("hi"));
+}
+
+// A caller may keep the decoder's tables past the values or let them go first: the values (records
+// that refer to one shared object, as a room's key frame does) stand on their own either way.
+TEST(CommandMessage, DecodedValuesOutliveTheDecoderTablesEitherWay) {
+    const Value shared = Value::object({{"Name", "Ann"}, {"Tags", Value::array({"a", "b"})}});
+    const Value records = Value::array(
+        {Value::object({{"ID", 1}, {"Row", shared}}), Value::object({{"ID", 2}, {"Row", shared}})});
+    const Message m = encodeCommand(Command{"UpdateEventBulk", 0, nullptr, {records}}, ObjectEncoding::Amf3);
+    for (const bool tablesFirst : {true, false}) {
+        std::shared_ptr<const void> tables;
+        std::optional<Command> c = decodeCommand(m, tables);
+        ASSERT_NE(tables, nullptr);
+        QList<Value> args = c->args;
+        if (tablesFirst)
+            tables.reset();
+        c.reset();
+        ASSERT_EQ(args.size(), 1) << tablesFirst;
+        const Value second = args[0].elements().value(1);
+        EXPECT_EQ(second["ID"].toInt(), 2) << tablesFirst;
+        EXPECT_EQ(second["Row"]["Name"], Value("Ann")) << tablesFirst;
+        EXPECT_EQ(second["Row"]["Tags"].elements().value(1), Value("b")) << tablesFirst;
+        args.clear();
+        tables.reset();
+    }
 }
 
 TEST(DataMessage, SetDataFrameVector) {
