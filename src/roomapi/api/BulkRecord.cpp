@@ -1,5 +1,8 @@
 #include "roomapi/api/BulkRecord.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace roomapi {
 
 using platform::amf::Value;
@@ -17,20 +20,22 @@ BulkRecord::BulkRecord(const Value& record) : m_members(record) {
 
 BulkRecord::Field BulkRecord::fieldOf(const QString& name) {
     // The names differ in length but for two of them, so one comparison of text settles it.
-    const auto is = [&name](QLatin1StringView field) { return name == field; };
+    const auto is = [&name](std::u16string_view field) {
+        return std::memcmp(name.constData(), field.data(), field.size() * sizeof(char16_t)) == 0;
+    };
     switch (name.size()) {
     case 2:
-        return is(QLatin1StringView("ID")) ? IDField : FieldCount;
+        return is(u"ID") ? IDField : FieldCount;
     case 3:
-        return is(QLatin1StringView("Key")) ? KeyField : FieldCount;
+        return is(u"Key") ? KeyField : FieldCount;
     case 5:
-        return is(QLatin1StringView("Value")) ? ValueField : FieldCount;
+        return is(u"Value") ? ValueField : FieldCount;
     case 7:
-        return is(QLatin1StringView("EventID")) ? EventIDField : FieldCount;
+        return is(u"EventID") ? EventIDField : FieldCount;
     case 9:
-        if (is(QLatin1StringView("TableName")))
+        if (is(u"TableName"))
             return TableNameField;
-        return is(QLatin1StringView("TimeStamp")) ? TimeStampField : FieldCount;
+        return is(u"TimeStamp") ? TimeStampField : FieldCount;
     default:
         return FieldCount;
     }
