@@ -1,11 +1,23 @@
 #include "roomapi/api/BulkRecord.h"
 
-#include <cstring>
-#include <string_view>
+#include <cstddef>
 
 namespace roomapi {
 
 using platform::amf::Value;
+
+namespace {
+
+// Whether a name of the field's length is the field's: a few characters, compared in place.
+template <std::size_t N> bool sameText(const QString& name, const char16_t (&field)[N]) {
+    const QChar* text = name.constData();
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (text[i].unicode() != field[i])
+            return false;
+    return true;
+}
+
+} // namespace
 
 BulkRecord::BulkRecord(const Value& record) : m_members(record) {
     // One pass over the members instead of a search per field: every record of a key frame is read.
@@ -20,9 +32,7 @@ BulkRecord::BulkRecord(const Value& record) : m_members(record) {
 
 BulkRecord::Field BulkRecord::fieldOf(const QString& name) {
     // The names differ in length but for two of them, so one comparison of text settles it.
-    const auto is = [&name](std::u16string_view field) {
-        return std::memcmp(name.constData(), field.data(), field.size() * sizeof(char16_t)) == 0;
-    };
+    const auto is = [&name](const auto& field) { return sameText(name, field); };
     switch (name.size()) {
     case 2:
         return is(u"ID") ? IDField : FieldCount;

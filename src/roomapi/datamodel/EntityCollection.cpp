@@ -63,10 +63,13 @@ void EntityCollection::Clear() {
 int EntityCollection::GetIndexByID(int id) const {
     if (!m_primary)
         return GetIndexByIDUsingTraverse(id);
-    // The rows of a key frame name the same parent many times in a row, and a table never holds
-    // two rows with one ID, so the row found last needs no lookup.
+    // The rows of a key frame name the same parent many times in a row, or the parents one after
+    // another; a table never holds two rows with one ID, so the row found last and the one after it
+    // need no lookup.
     if (m_lastFound < m_rows.size() && m_rows[m_lastFound]->ID() == id)
         return int(m_lastFound);
+    if (m_lastFound + 1 < m_rows.size() && m_rows[m_lastFound + 1]->ID() == id)
+        return int(++m_lastFound);
     // Rows that came out of ascending ID order are found as fast as the others.
     const auto arrival = m_arrivalOfID.constFind(id);
     if (arrival == m_arrivalOfID.cend())
