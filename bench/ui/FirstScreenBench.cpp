@@ -1,6 +1,8 @@
 // From nothing to the first frame of the site list (the real window, shell and controller, the
 // sites fetched from the stand-in's demo directory on loopback), against a bare Qt Quick window
-// with one rectangle, in the same run. Run it under xvfb-run for a real GL surface.
+// with one rectangle (the peer), in the same run; a window with one text and one picture besides
+// shows what the kinds of element any list row draws cost. Run it under xvfb-run for a real GL
+// surface.
 //
 // The stand-in serves from a thread of its own, as the hosted service answers from another
 // machine: on the app's thread its reply would wait until the app's first frame is drawn. The app
@@ -176,16 +178,16 @@ private:
     QStringList m_savedChain;
 };
 
-// The peer: a window with one rectangle, nothing else loaded.
-void BM_BareWindowFirstFrame(benchmark::State& state) {
+// A plain window from QML text: its first frame.
+void plainWindowFirstFrame(benchmark::State& state, const QByteArray& qml, const char* what,
+                           const QString& png) {
     bool kept = false;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         Phases phases;
         auto engine = std::make_unique<QQmlApplicationEngine>();
-        engine->loadData("import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
-                         " Rectangle { anchors.fill: parent; color: \"#7990ae\" } }");
+        engine->loadData(qml);
         phases.loaded = double(clock.nsecsElapsed()) / 1e6;
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
         if (!window) {
@@ -200,9 +202,31 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
         phases.firstFrame = watch.firstFrameMs();
         phases.ready = watch.readyMs();
         phases.shown = watch.shownMs();
-        report(state, phases, "engine, a Window with one Rectangle, its first frame");
-        keepFrame(window, QStringLiteral("first-screen-bare.png"), kept);
+        report(state, phases, what);
+        keepFrame(window, png, kept);
     }
+}
+
+// The peer: a window with one rectangle, nothing else loaded.
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    plainWindowFirstFrame(state,
+                          "import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
+                          " Rectangle { anchors.fill: parent; color: \"#7990ae\" } }",
+                          "peer: engine, a Window with one Rectangle, its first frame",
+                          QStringLiteral("first-screen-bare.png"));
+}
+
+// Not the peer: the least a screen with a list row draws (a text and a picture beside the
+// rectangle). Under a software renderer each new kind of element costs the new context its own
+// shader compilation, so this shows how much of the gap any such screen pays.
+void BM_TextAndImageWindowFirstFrame(benchmark::State& state) {
+    plainWindowFirstFrame(state,
+                          "import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
+                          " Rectangle { anchors.fill: parent; color: \"#7990ae\" }\n"
+                          " Image { source: \"qrc:/qt/qml/Halvex/Lobby/images/defaultLogo.png\" }\n"
+                          " Text { x: 60; text: \"Chess Corner\"; font.pixelSize: 16 } }",
+                          "reference: the peer plus one Image and one Text, its first frame",
+                          QStringLiteral("first-screen-text-image.png"));
 }
 
 // The app: the shell and its controller made and started, the real window loaded, the sites asked
@@ -262,6 +286,12 @@ double minimum(const std::vector<double>& v) {
 }
 
 BENCHMARK(BM_BareWindowFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextAndImageWindowFirstFrame)
     ->Iterations(1)
     ->Repetitions(10)
     ->ComputeStatistics("min", minimum)
