@@ -14,6 +14,11 @@
 // side's label says what it does. With --frames=DIR the first run of each side leaves its frame
 // in DIR as a PNG, to compare what the user sees (a grab costs the process CPU time of its own
 // for a while after: take the figures from a run without it).
+//
+// The first run of whichever side goes first also pays what a process pays once (the GL driver,
+// fonts, the Qt Quick plugins), so the medians compare warm starts. For a cold start, run each side
+// alone in fresh processes (--benchmark_filter=BareWindow, --benchmark_filter=SiteList) and take
+// the first run of each.
 #include "app/MainController.h"
 #include "app/StylesController.h"
 #include "foundation/theme/Theme.h"
