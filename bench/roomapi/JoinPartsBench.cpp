@@ -18,6 +18,7 @@
 
 #include "platform/rtmp/protocol/CommandMessage.h"
 #include "platform/rtmp/server/Server.h"
+#include "roomapi/api/BulkRecord.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/datamodel/Entities.h"
 #include "roomapi/datamodel/PlayedStream.h"
@@ -150,14 +151,15 @@ public:
                                        std::shared_ptr<roomapi::PlayedStream>) override {}
 };
 
-// What the incoming call set does with each record of a bulk.
+// What the incoming call set does with each record of a bulk (IncomingAPI::UpdateEventBulk, apart
+// from the connection): read its fields in place, note a time stamp, apply the row event.
 void applyBulk(roomapi::RoomState& db, const QList<Value>& records) {
-    static const QString eventID = QStringLiteral("EventID"), tableName = QStringLiteral("TableName"),
-                         id = QStringLiteral("ID"), key = QStringLiteral("Key"),
-                         value = QStringLiteral("Value");
-    for (const Value& r : records)
-        db.UpdateState(r.get(eventID).toInt(), r.get(tableName).toString(), r.get(id), r.get(key),
-                       r.get(value));
+    for (const Value& r : records) {
+        const roomapi::BulkRecord record(r);
+        if (!record.timeStamp().isNullOrUndefined())
+            benchmark::DoNotOptimize(record.timeStamp().toDouble());
+        db.UpdateState(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
+    }
 }
 
 const char* kViews = R"qml(

@@ -4,6 +4,7 @@
 // worth of mixed row events with the views attached.
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "roomapi/api/BulkRecord.h"
 #include "roomapi/datamodel/Entities.h"
 #include "roomapi/datamodel/PlayedStream.h"
 
@@ -117,14 +118,15 @@ QList<Value> keyFrame() {
     return records;
 }
 
-// What the incoming call set does with each record of a bulk.
+// What the incoming call set does with each record of a bulk (IncomingAPI::UpdateEventBulk, apart
+// from the connection): read its fields in place, note a time stamp, apply the row event.
 void applyBulk(RoomState& db, const QList<Value>& records) {
-    static const QString eventID = QStringLiteral("EventID"), tableName = QStringLiteral("TableName"),
-                         id = QStringLiteral("ID"), key = QStringLiteral("Key"),
-                         value = QStringLiteral("Value");
-    for (const Value& r : records)
-        db.UpdateState(r.get(eventID).toInt(), r.get(tableName).toString(), r.get(id), r.get(key),
-                       r.get(value));
+    for (const Value& r : records) {
+        const roomapi::BulkRecord record(r);
+        if (!record.timeStamp().isNullOrUndefined())
+            benchmark::DoNotOptimize(record.timeStamp().toDouble());
+        db.UpdateState(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
+    }
 }
 
 const QList<Value>& decodedKeyFrame() {
@@ -243,6 +245,8 @@ void BM_ApplyToDecodeRatio(benchmark::State& state) {
         apply.push_back(applyMs);
         ratios.push_back(applyMs / (decodeMs + releaseMs));
     }
+    state.SetLabel("decode: Amf3Reader::decode of the bulk's bytes and letting go of the values; "
+                   "apply: IncomingAPI's reading and UpdateState of each record into a bare database");
     state.counters["decode_ms"] = median(decode);
     state.counters["apply_ms"] = median(apply);
     state.counters["apply_to_decode"] = median(ratios);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 using namespace roomapi;
@@ -504,6 +505,115 @@ public:
 private:
     Journal* m_journal;
 };
+
+// Every child list of every row in the tables, by table, row ID and list name, with the IDs it holds.
+// Asking for a list makes it.
+std::map<QString, QList<int>> childLists(const RoomState& db) {
+    std::map<QString, QList<int>> lists;
+    for (const QString& table : RoomState::TopDownTableList())
+        for (const auto& r : db.GetCollection(table)->rows())
+            for (const FieldInfo& f : r->schema().fields())
+                if (f.type == FieldType::List)
+                    lists[QStringLiteral("%1 %2 %3").arg(table).arg(r->ID()).arg(f.name)] = ids(f.list(*r));
+    return lists;
+}
+
+// Children that arrive before anyone asks for their parent's list are kept aside until the list
+// is made; the list must then hold what it would have held had it been asked for all along.
+TEST(ChildLists, AListAskedForLateHoldsWhatItWouldHaveHeldAllAlong) {
+    std::vector<RowEvent> events = smallRoomKeyFrame();
+    for (const RowEvent& e : smallRoomEvents())
+        events.push_back(e);
+    const std::vector<RowEvent> more = {
+        // Eve's line moves to Bob, then to Cid, ahead of Cid's own later line.
+        updateRow("TextMessage", 3, "RoomMemberID", 11),
+        addRow("TextMessage",
+               rec({{"ID", 6}, {"Message", "one"}, {"ChatChannelID", 1}, {"RoomMemberID", 12}})),
+        updateRow("TextMessage", 3, "RoomMemberID", 12),
+        addRow("TextMessage",
+               rec({{"ID", 7}, {"Message", "two"}, {"ChatChannelID", 1}, {"RoomMemberID", 12}})),
+        removeRow("TextMessage", 6),
+        // A key naming a missing member fails and leaves the line out of both members' lists.
+        updateRow("TextMessage", 5, "RoomMemberID", 99),
+        // Eve leaves; her lines keep her. A new member takes lines, then they are all cleared.
+        removeRow("RoomMember", 14),
+        addRow("RoomMember", rec({{"ID", 15}, {"Name", "Fay"}, {"RoomPosition", 5}, {"RoomID", 1}})),
+        addRow("Mic", rec({{"ID", 8}, {"Name", "USB"}, {"RoomMemberID", 15}})),
+        addRow("Cam", rec({{"ID", 8}, {"Name", "USB"}, {"RoomMemberID", 15}})),
+        clearTable("Mic"),
+        addRow("Mic", rec({{"ID", 9}, {"Name", "Headset"}, {"RoomMemberID", 15}})),
+    };
+    events.insert(events.end(), more.begin(), more.end());
+
+    FakeOwner o1, o2;
+    o1.setRoomMemberID(10);
+    o2.setRoomMemberID(10);
+    RoomState atOnce(&o1), late(&o2);
+    for (const RowEvent& e : events) {
+        SCOPED_TRACE((e.table + " " + e.id.toString() + " " + e.key.toString()).toStdString());
+        const QString failedAtOnce = errorOf([&] { feed(atOnce, e); });
+        EXPECT_EQ(errorOf([&] { feed(late, e); }), failedAtOnce);
+        childLists(atOnce);
+    }
+    auto* fay = row<RoomMember>(late, "RoomMember", 15);
+    ASSERT_TRUE(fay);
+    ASSERT_EQ(fay->schema().field("MicList")->existingList(*fay), nullptr) << "no list was made early";
+    const auto expected = childLists(atOnce);
+    EXPECT_EQ(childLists(late), expected);
+    EXPECT_EQ(expected.at("RoomMember 12 TextMessageList"), (QList<int>{2, 4, 3, 7}));
+    EXPECT_EQ(expected.at("RoomMember 15 MicList"), (QList<int>{9}));
+    EXPECT_EQ(expected.at("RoomMember 10 TextMessageList"), (QList<int>{}));
+}
+
+TEST(ChildLists, ChildrenKeptAsideAreReleasedWithTheirDatabase) {
+    std::vector<std::weak_ptr<EntityBase>> rows;
+    {
+        FakeOwner owner;
+        RoomState db(&owner);
+        feed(db, smallRoomKeyFrame());
+        feed(db, addRow("TextMessage", rec({{"ID", 9}, {"ChatChannelID", 1}, {"RoomMemberID", 11}})));
+        for (const char* table : {"RoomMember", "TextMessage", "Mic", "Cam"})
+            for (const auto& r : db.GetCollection(table)->rows())
+                rows.push_back(r);
+        // Each line holds its member and the member holds it, in no list.
+        ASSERT_EQ(row<RoomMember>(db, "RoomMember", 11)
+                      ->schema()
+                      .field("TextMessageList")
+                      ->existingList(*row<RoomMember>(db, "RoomMember", 11)),
+                  nullptr);
+    }
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(rows[i].expired()) << i;
+}
+
+// Rows on their way in emit no change signals until a list holds them, but one its factory
+// connected to is told of the fields its record sets; once held, every change is signalled.
+TEST(ChangeSignals, RowsAreSignalledOnceHeldOrWhenTheirFactoryConnected) {
+    struct Broker : DataModelObjectBroker {
+        int named = 0;
+        std::shared_ptr<EntityBase> CreateEntity(const QString& table) override {
+            auto made = DataModelObjectBroker::CreateEntity(table);
+            if (auto* member = qobject_cast<RoomMember*>(made.get()))
+                QObject::connect(member, &RoomMember::NameChanged, [this] { ++named; });
+            return made;
+        }
+    };
+    auto broker = std::make_shared<Broker>();
+    FakeOwner owner;
+    RoomState db(&owner, broker);
+    feed(db, addRow("Room", rec({{"ID", 1}})));
+    feed(db, addRow("RoomMember", rec({{"ID", 1}, {"Name", "Ann"}, {"RoomID", 1}})));
+    EXPECT_EQ(broker->named, 1) << "the record's own Name";
+    auto* ann = row<RoomMember>(db, "RoomMember", 1);
+    QSignalSpy renamed(ann, &RoomMember::NameChanged), moved(ann, &RoomMember::RoomPositionChanged);
+    feed(db, updateRow("RoomMember", 1, "Name", "Anne"));
+    feed(db, updateRow("RoomMember", 1, "RoomPosition", 4));
+    EXPECT_EQ(broker->named, 2);
+    EXPECT_EQ(renamed.count(), 1);
+    EXPECT_EQ(moved.count(), 1);
+}
 
 TEST(ChangeReports, AddUpdateOfAKeyAndRemoveReportInTheOrderOfTheirSteps) {
     Journal journal;

@@ -1,4 +1,5 @@
 #include "app/MainController.h"
+#include "app/StylesController.h"
 #include "foundation/qml/QmlAlertPresenter.h"
 #include "foundation/util/Alert.h"
 #include "standin/media/testing/MediaStandin.h"
@@ -111,6 +112,7 @@ protected:
         presenter.reset();
         engine.reset();
         shell.reset();
+        app::StylesController::resetForTests(); // a test that shows the site list made it
         app::MainController::release();
         platform::Runtime::instance().clearDevice();
         foundation::util::PlatformUtils::resetForTests();
@@ -345,3 +347,73 @@ TEST_F(AlertScreenTest, TheWindowOpensBothKindsOfPopUp) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(findItem(box, "title")->property("text").toString(), "Halvex");
 }
+
+namespace {
+
+struct BackKeyCase {
+    const char* name;
+    platform::DeviceInfo device;
+    Qt::Key key;
+    quint32 buttons;  // 0: the message pop-up
+    quint32 expected; // the answer the key gives
+};
+
+void PrintTo(const BackKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AlertBackKeyTest : public AlertScreenTest, public ::testing::WithParamInterface<BackKeyCase> {
+protected:
+    QString screenName() const {
+        auto* current = window->property("current").value<QQuickItem*>();
+        return current ? current->objectName() : QString();
+    }
+};
+
+const BackKeyCase BACK_KEYS[] = {
+    {"android_back_cancels", platform::devices::androidPhone(), Qt::Key_Back, Alert::YES | Alert::NO,
+     Alert::NO},
+    {"android_back_only_button", platform::devices::androidPhone(), Qt::Key_Back, Alert::OK, Alert::OK},
+    {"desktop_escape_cancels", platform::devices::linuxDesktop(), Qt::Key_Escape, Alert::OK | Alert::CANCEL,
+     Alert::CANCEL},
+    {"desktop_escape_only_button", platform::devices::linuxDesktop(), Qt::Key_Escape, Alert::OK, Alert::OK},
+    {"ios_escape_cancels", platform::devices::iosTablet(), Qt::Key_Escape, Alert::YES | Alert::NO, Alert::NO},
+    {"desktop_escape_message", platform::devices::linuxDesktop(), Qt::Key_Escape, 0, 0},
+};
+
+} // namespace
+
+// While an alert shows over the room, the back key answers the alert and the room stays; once the
+// alert has gone, the same key leaves the room again.
+TEST_P(AlertBackKeyTest, BackKeyAnswersTheAlertAndLeavesTheScreenBeneath) {
+    const BackKeyCase& c = GetParam();
+    open(c.device, 1024, 768);
+    ASSERT_EQ(screenName(), "roomScreen");
+    std::vector<quint32> details;
+    if (c.buttons)
+        Alert::show("Do you want to leave this room?", "Leave Room", c.buttons,
+                    [&](CloseEvent& e) { details.push_back(e.detail); });
+    else
+        foundation::utils::ViewUtils::displayMessage("Room created", "Your room is ready.");
+    ASSERT_NE(waitOpened(), nullptr);
+    QObject* popup = presenter->lastPopup();
+    QSignalSpy faded(popup, SIGNAL(closed()));
+
+    QTest::keyClick(window, c.key);
+    testsupport::runFor(20);
+    if (c.buttons) {
+        EXPECT_EQ(details, std::vector<quint32>{c.expected});
+        EXPECT_FALSE(Alert::isShowing());
+    }
+    ASSERT_TRUE(faded.wait(2000)) << "the key closes the pop-up";
+    EXPECT_EQ(screenName(), "roomScreen") << "the room stays beneath the alert";
+    EXPECT_TRUE(app::MainController::instance().isStandalone()) << "nothing of the back sequence ran";
+
+    QTest::keyClick(window, c.key);
+    EXPECT_TRUE(testsupport::waitFor([&] { return screenName() == "sitesView"; }))
+        << "without an alert the key goes back: " << screenName().toStdString();
+    EXPECT_EQ(details.size(), c.buttons ? 1u : 0u) << "the closed alert is not answered again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AlertBackKeyTest, ::testing::ValuesIn(BACK_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -29,6 +29,19 @@ Popup {
         width = model.boxWidth(screenWidth)
     }
 
+    // The device's back key (Escape on a desktop) answers the alert as its cancel button does, or as
+    // its only button; the screen beneath stays.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        enabled: root.visible
+        onActivated: {
+            if (root.model.cancelVisible)
+                root.model.pressCancel()
+            else
+                root.model.pressOk()
+        }
+    }
+
     Connections {
         target: root.model
         function onClosedChanged() {

@@ -18,6 +18,13 @@ Popup {
     // The window's width, but never wider than the screen it opens on.
     width: Math.min(model.width, parent ? parent.width - Theme.messageScreenMargin : model.width)
 
+    // The device's back key (Escape on a desktop) closes it as its OK does; the screen beneath stays.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        enabled: root.visible
+        onActivated: root.model.close()
+    }
+
     Connections {
         target: root.model
         function onCentreRequested() {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::amf {
@@ -442,6 +443,18 @@ Value Value::get(const QString& key) const {
     return {};
 }
 
+const Value* Value::find(const QString& key) const {
+    if (auto o = objectNode()) {
+        const qsizetype i = o->traits->sealedNames.indexOf(key);
+        if (i >= 0 && size_t(i) < o->sealed.size())
+            return &o->sealed[size_t(i)];
+        return o->dynamic.find(key);
+    }
+    if (auto a = arrayNode())
+        return a->assoc.find(key);
+    return nullptr;
+}
+
 bool Value::contains(const QString& key) const {
     if (auto o = objectNode())
         return o->traits->sealedNames.contains(key) || o->dynamic.find(key);
@@ -477,6 +490,28 @@ QList<Value::Member> Value::members() const {
             out.emplace_back(m.first, readOut(m.second));
     }
     return out;
+}
+
+MemberView::MemberView(const Value& value) {
+    if (auto o = value.objectNode()) {
+        m_sealedNames = &o->traits->sealedNames;
+        m_sealed = o->sealed.data();
+        m_sealedCount = std::min(qsizetype(o->sealed.size()), o->traits->sealedNames.size());
+        m_dynamic = o->dynamic.items().data();
+        m_dynamicCount = o->dynamic.size();
+    } else if (auto a = value.arrayNode()) {
+        m_dynamic = a->assoc.items().data();
+        m_dynamicCount = a->assoc.size();
+    }
+    bool weak = false;
+    for (qsizetype i = 0; i < size() && !weak; ++i)
+        weak = (i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second).isWeak();
+    if (weak) {
+        m_strong.reserve(std::size_t(size()));
+        for (qsizetype i = 0; i < size(); ++i)
+            m_strong.push_back(
+                readOut(i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second));
+    }
 }
 
 Value Value::shallowCopy() const {

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 class QDateTime;
 class QDebug;
@@ -186,6 +187,10 @@ public:
     Value operator[](const QString& key) const { return get(key); }
     Value operator[](const char* key) const { return get(QString::fromUtf8(key)); }
     bool contains(const QString& key) const;
+    // The member as stored, without a copy, or null when missing or when this value has no members.
+    // A back reference is stored weakly: read it through get(), or make it strong(). Valid while
+    // this value lives and is not changed.
+    const Value* find(const QString& key) const;
     QStringList keys() const;      // in wire/insertion order
     QList<Member> members() const; // in wire/insertion order
     // Sets a member, keeping its position if present, appending otherwise. Setting an unknown name
@@ -249,6 +254,34 @@ private:
 
     Type m_type = Type::Undefined;
     Data m_data;
+};
+
+// The named members of a value, read in place in the order members() gives them: no name or value
+// is copied, which matters where every record of a key frame is read field by field. A member held
+// weakly (a back reference into a container) is given as a strong handle kept by the view. Valid
+// while the value lives and is not changed.
+class MemberView {
+public:
+    explicit MemberView(const Value& value);
+
+    qsizetype size() const { return m_sealedCount + m_dynamicCount; }
+    bool isEmpty() const { return size() == 0; }
+    const QString& name(qsizetype i) const {
+        return i < m_sealedCount ? (*m_sealedNames)[i] : m_dynamic[i - m_sealedCount].first;
+    }
+    const Value& value(qsizetype i) const {
+        if (!m_strong.empty())
+            return m_strong[std::size_t(i)];
+        return i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second;
+    }
+
+private:
+    const QStringList* m_sealedNames = nullptr;
+    const Value* m_sealed = nullptr;
+    qsizetype m_sealedCount = 0;
+    const Value::Member* m_dynamic = nullptr;
+    qsizetype m_dynamicCount = 0;
+    std::vector<Value> m_strong; // every member, only when one of them is held weakly
 };
 
 QDebug operator<<(QDebug debug, const Value& value);

@@ -1,5 +1,7 @@
 #include "EventDispatcher.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <atomic>
 
@@ -47,8 +49,9 @@ int EventDispatcher::listenerCount(const QString& type) const {
 
 bool EventDispatcher::dispatchEvent(Event& event) {
     // A snapshot, so listeners added meanwhile wait for the next dispatch; entries stay alive through
-    // the shared pointers even if removed (and the flag skips them).
-    std::vector<std::shared_ptr<Entry>> snapshot;
+    // the shared pointers even if removed (and the flag skips them). Most types have a listener or
+    // two, so the snapshot is kept off the heap.
+    QVarLengthArray<std::shared_ptr<Entry>, 4> snapshot;
     for (const auto& e : m_entries)
         if (e->type == event.type)
             snapshot.push_back(e);

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/Logging.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/rtmp/NetStream.h"
 #include "platform/rtmp/SharedObject.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr double kConnectTid = 1;
 // Calls from this size on have their decoded values let go of later (see handle()).
 constexpr qsizetype kReleaseLaterBytes = 64 * 1024;
+// How much later: past the window's next frame (a queued call would run before it, since a window
+// asks for its frames on a timer of its own, about every 16 ms).
+constexpr int kReleaseLaterMs = 50;
 
 Value callFailed(const QString& description) {
     return statusObject(QStringLiteral("error"), status::CallFailed, description);
@@ -66,12 +70,11 @@ void NetConnection::handle(const Message& m) {
         }
         handleCommand(c, m);
         // Letting go of a large call's decoded values takes a while (a big room's key frame is
-        // megabytes of small objects): they go on the next pass of the event loop, so that what the
-        // call changed is seen and drawn first.
+        // megabytes of small objects): they go a little later, so that what the call changed is
+        // seen and drawn first.
         if (m.payload.size() >= kReleaseLaterBytes)
-            QMetaObject::invokeMethod(
-                this, [held = std::make_shared<Command>(std::move(c))]() mutable { held.reset(); },
-                Qt::QueuedConnection);
+            Timer::singleShot(kReleaseLaterMs, this,
+                              [held = std::make_shared<Command>(std::move(c))]() mutable { held.reset(); });
         return;
     }
     switch (m.messageType()) {

@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Logging.h"
 #include "platform/core/UncaughtErrors.h"
+#include "roomapi/api/BulkRecord.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/events/BandwidthEvent.h"
 
@@ -58,16 +59,13 @@ void IncomingAPI::UpdateEventBulk(const Value& events) {
     const QList<Value> records = recordList(events, "UpdateEventBulk");
     bool keyFrame = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const Value& record = records[i];
         try {
-            const Value id = record["ID"];
-            const Value key = record["Key"];
-            const Value value = record["Value"];
-            if (id.isNullOrUndefined() && key.isNullOrUndefined() && value.isNullOrUndefined())
+            const BulkRecord record(records[i]);
+            if (record.isClear())
                 keyFrame = true;
-            if (const Value stamp = record["TimeStamp"]; !stamp.isNullOrUndefined())
-                TimeStamp(stamp.toDouble());
-            UpdateEvent(record["EventID"].toInt(), record["TableName"].toString(), id, key, value);
+            if (!record.timeStamp().isNullOrUndefined())
+                TimeStamp(record.timeStamp().toDouble());
+            UpdateEvent(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
         } catch (...) {
             // The rest of the bulk is not applied, and it counts as no key frame.
             qCInfo(lcRoomApi).noquote()

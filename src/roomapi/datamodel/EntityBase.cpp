@@ -29,21 +29,25 @@ void EntityBase::setID(int value) {
 }
 
 void EntityBase::ReadFromObject(const Value& record) {
-    readRecord(record, record.members());
+    readRecord(record, platform::amf::MemberView(record));
 }
 
-void EntityBase::readRecord(const Value& record, const QList<Value::Member>& members,
+void EntityBase::connectNotify(const QMetaMethod& signal) {
+    QObject::connectNotify(signal);
+    m_connected = true;
+}
+
+void EntityBase::readRecord(const Value& record, const platform::amf::MemberView& members,
                             const FieldInfo* const* declared) {
     if (!record.hasMembers())
         throw platform::FormatError(QStringLiteral("A row of %1 is made from a record, not from %2")
                                         .arg(tableName(), record.toString()));
     m_dynamicObj = convert::copyRecord(record, members);
     for (qsizetype i = 0; i < members.size(); ++i) {
-        const auto& [name, value] = members[i];
         if (declared)
-            assignField(declared[i], name, value);
+            assignField(declared[i], members.name(i), members.value(i));
         else
-            assignField(name, value);
+            assignField(members.name(i), members.value(i));
     }
 }
 
@@ -111,8 +115,8 @@ void EntityBase::reportChange(const char* name, const QVariant& oldValue, const 
         return;
     const QString property = QString::fromLatin1(name);
     // A report may change which lists hold the row; each list that still holds it reports once.
-    const std::vector<EntityCollection*> holders = m_holders;
-    for (std::size_t i = 0; i < holders.size(); ++i) {
+    const Holders holders = m_holders;
+    for (qsizetype i = 0; i < holders.size(); ++i) {
         if (std::find(holders.begin(), holders.begin() + i, holders[i]) != holders.begin() + i)
             continue;
         if (std::find(m_holders.begin(), m_holders.end(), holders[i]) != m_holders.end())
@@ -184,7 +188,31 @@ void EntityBase::removeHolder(EntityCollection* list) {
         m_holders.erase(it);
 }
 
+void EntityBase::removePendingChild(const FieldInfo* list, const EntityBase& child) {
+    // The last one, as a made list takes it out.
+    for (auto it = m_pendingChildren.rbegin(); it != m_pendingChildren.rend(); ++it)
+        if (it->first == list && it->second.get() == &child) {
+            m_pendingChildren.erase(std::next(it).base());
+            return;
+        }
+}
+
+void EntityBase::adoptPendingChildren(EntityCollection* list) const {
+    if (m_pendingChildren.empty())
+        return;
+    std::vector<std::shared_ptr<EntityBase>> children;
+    std::erase_if(m_pendingChildren, [&](auto& pending) {
+        if (pending.first->table != list->TableName())
+            return false;
+        children.push_back(std::move(pending.second));
+        return true;
+    });
+    for (const auto& child : children)
+        list->addChild(child);
+}
+
 void EntityBase::releaseLinks() {
+    m_pendingChildren.clear();
     for (const FieldInfo& f : schema().fields()) {
         if (f.release)
             f.release(*this);

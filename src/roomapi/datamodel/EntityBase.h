@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -74,7 +75,15 @@ signals:
 protected:
     EntityBase();
 
+    // Qt may call this with its connection lock held: it only takes note.
+    void connectNotify(const QMetaMethod& signal) override;
+
     void setID(int value);
+    // For the generated list getters: a list just made takes the children linked before it existed.
+    void adoptPendingChildren(EntityCollection* list) const;
+    // Called as each child list is made, before it takes those children: a row class that follows
+    // one of its lists starts following it here, so lists nobody follows or fills are never made.
+    virtual void childListMade(EntityCollection& list) { Q_UNUSED(list); }
 
     template <class Obj, class T, class V>
     void writeField(Obj* self, T& field, V&& value, const char* name, void (Obj::*notify)()) {
@@ -82,7 +91,8 @@ protected:
             return;
         T old = std::move(field);
         field = std::forward<V>(value);
-        (self->*notify)();
+        if (signalsWanted())
+            (self->*notify)();
         if (wantsReports(name))
             reportChange(name, toVariant(old), toVariant(field));
     }
@@ -95,7 +105,8 @@ protected:
             return;
         std::shared_ptr<T> old = std::move(field);
         field = std::move(value);
-        (self->*notify)();
+        if (signalsWanted())
+            (self->*notify)();
         if (wantsReports(name))
             reportChange(name, toVariant(old.get()), toVariant(field.get()));
     }
@@ -131,7 +142,7 @@ private:
     void reportChange(const char* name, const QVariant& oldValue, const QVariant& newValue);
 
     // declared, when given, holds the declared field (or null) of each member's name, in order.
-    void readRecord(const platform::amf::Value& record, const QList<platform::amf::Value::Member>& members,
+    void readRecord(const platform::amf::Value& record, const platform::amf::MemberView& members,
                     const FieldInfo* const* declared = nullptr);
     void assignField(const QString& name, const platform::amf::Value& value) {
         assignField(schema().field(name), name, value);
@@ -146,8 +157,22 @@ private:
     Undeclared* undeclared(const QString& name);
     const Undeclared* undeclared(const QString& name) const;
 
+    // Children linked to this row while the unsorted list that is to hold them does not exist yet,
+    // in the order they came. Most such lists are never asked for, and one list object per parent
+    // and kind of child costs more than the children; the list takes them when it is made.
+    void addPendingChild(const FieldInfo* list, std::shared_ptr<EntityBase> child) {
+        if (m_pendingChildren.empty())
+            m_pendingChildren.reserve(4);
+        m_pendingChildren.emplace_back(list, std::move(child));
+    }
+    void removePendingChild(const FieldInfo* list, const EntityBase& child);
+
     // The lists that hold the row (once per holding), told of every field change.
-    void addHolder(EntityCollection* list) { m_holders.push_back(list); }
+    void addHolder(EntityCollection* list) {
+        m_holders.push_back(list);
+        m_everHeld = true;
+    }
+    bool signalsWanted() const { return m_connected || m_everHeld; }
     void removeHolder(EntityCollection* list);
     // Drops every row reference and empties the child lists without reports, when the database
     // goes, so rows that refer to each other do not keep each other alive.
@@ -157,7 +182,15 @@ private:
     QPointer<RoomOwner> m_hxapi;
     platform::amf::Value m_dynamicObj;
     std::vector<Undeclared> m_undeclared;
-    std::vector<EntityCollection*> m_holders;
+    mutable std::vector<std::pair<const FieldInfo*, std::shared_ptr<EntityBase>>> m_pendingChildren;
+    // A row is held by its table and by one list per parent: kept inline, it costs no allocation.
+    using Holders = QVarLengthArray<EntityCollection*, 4>;
+    Holders m_holders;
+    // A row that no list has held yet cannot be reached by a view or a service, so until one does
+    // (or something connects to it, which its factory may) its signals have no one to reach and are
+    // not emitted: a key frame fills tens of thousands of fields of rows on their way in.
+    bool m_connected = false;
+    bool m_everHeld = false;
 };
 
 // For the generated link functions: the parent as the field's row class, or the TypeError when a

@@ -68,8 +68,14 @@ int EntityCollection::GetIndexByID(int id) const {
     const auto arrival = m_arrivalOfID.constFind(id);
     if (arrival == m_arrivalOfID.cend())
         return -1;
+    // The rows of a key frame name the same parent many times in a row.
+    if (m_lastFound < m_arrivals.size() && m_arrivals[m_lastFound] == *arrival)
+        return int(m_lastFound);
     const auto found = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), *arrival);
-    return found != m_arrivals.end() && *found == *arrival ? int(found - m_arrivals.begin()) : -1;
+    if (found == m_arrivals.end() || *found != *arrival)
+        return -1;
+    m_lastFound = std::size_t(found - m_arrivals.begin());
+    return int(m_lastFound);
 }
 
 int EntityCollection::GetIndexByIDUsingTraverse(int id) const {
@@ -120,12 +126,12 @@ void EntityCollection::AddEntity(const Value& record) {
     if (!row)
         throw platform::IllegalOperationError(QStringLiteral("No row class for table %1").arg(m_tableName));
     rememberMade(row);
-    const QList<Value::Member> members = record.members();
+    const platform::amf::MemberView members(record);
     const TableSchema& schema = row->schema();
     QVarLengthArray<FieldPlan, 16> plans;
     QVarLengthArray<const FieldInfo*, 16> declared;
     for (qsizetype i = 0; i < members.size(); ++i) {
-        plans.push_back(fieldPlan(schema, members[i].first, i));
+        plans.push_back(fieldPlan(schema, members.name(i), i));
         declared.push_back(plans.back().info);
     }
     row->readRecord(record, members, declared.data());
@@ -133,9 +139,13 @@ void EntityCollection::AddEntity(const Value& record) {
         throw platform::Error(QStringLiteral("Table %1 already has a row with ID %2; the row is refused")
                                   .arg(m_tableName)
                                   .arg(row->ID()));
+    // Linking reports to observers, which may change the record the view reads: the keys are taken first.
+    QVarLengthArray<std::pair<QString, FieldPlan>, 4> keys;
     for (qsizetype i = 0; i < members.size(); ++i)
         if (plans[i].foreignKey)
-            linkToParent(*row, members[i].first, plans[i].info, plans[i].link);
+            keys.push_back({members.name(i), plans[i]});
+    for (const auto& [name, plan] : keys)
+        linkToParent(*row, name, plan.info, plan.link);
     const int position = count();
     insertAt(position, row);
     report(CollectionChangeEvent::Kind::Add, row.get(), position);
@@ -206,7 +216,7 @@ bool namesParent(const Value& v) {
 EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
     if (ParentLink* found = m_parentLinkOf.value(key))
         return *found;
-    ParentLink& link = m_parentLinks.emplace_back();
+    ParentLink& link = *m_parentLinks.emplace_back(std::make_unique<ParentLink>());
     link.parentName = parentTableOf(key);
     link.listName = m_tableName + QStringLiteral("List");
     link.table = m_directory ? m_directory->GetCollection(link.parentName) : nullptr;
@@ -263,16 +273,20 @@ void EntityCollection::linkToParent(EntityBase& row, const QString& key, const F
         link.parentSchema = &parent->schema();
         link.listField = link.parentSchema->field(link.listName);
     }
-    // Setting the field reports the change, and an observer may change this table meanwhile: what
-    // is needed afterwards is taken out first.
+    // Setting the field reports the change, and an observer may change this table meanwhile, which
+    // may point the link at other fields: the one needed afterwards is taken out first. The names
+    // never change, and links stay where they are while the table has its directory.
     const FieldInfo* listField = link.listField;
-    const QString parentName = link.parentName;
-    const QString listName = link.listName;
+    const QString& parentName = link.parentName;
+    const QString& listName = link.listName;
     row.setRowField(link.parentField, parentName, parent);
-    EntityCollection* list = listField && listField->list ? listField->list(*parent) : nullptr;
-    if (!list)
+    if (!listField || !listField->list)
         throw platform::Error(QStringLiteral("Unable to find ") + parentName + QLatin1Char('.') + listName);
-    list->addChild(row.shared());
+    EntityCollection* made = listField->existingList ? listField->existingList(*parent) : nullptr;
+    if (!made && listField->existingList && listField->sortField.isEmpty())
+        parent->addPendingChild(listField, row.shared()); // the list takes it when it is made
+    else
+        (made ? made : listField->list(*parent))->addChild(row.shared());
 }
 
 void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
@@ -284,8 +298,13 @@ void EntityCollection::unlinkFromParent(EntityBase& row, const QString& key) {
     const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
     if (!parent)
         return;
-    if (EntityCollection* list = parent->childList(link.listName))
-        list->removeChild(row);
+    const FieldInfo* listField = parent->schema().field(link.listName);
+    if (!listField || !listField->list)
+        return;
+    if (listField->existingList && !listField->existingList(*parent))
+        parent->removePendingChild(listField, row);
+    else
+        listField->list(*parent)->removeChild(row);
 }
 
 void EntityCollection::addChild(const std::shared_ptr<EntityBase>& row) {

@@ -8,7 +8,6 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -188,9 +187,11 @@ private:
     std::vector<quint64> m_arrivals;
     QHash<int, quint64> m_arrivalOfID;
     quint64 m_nextArrival = 0;
+    mutable std::size_t m_lastFound = 0; // the position GetIndexByID found last, tried first
     std::size_t m_madeCompactAt = 1024;
     // One link per foreign key name (at most one per table), kept where plans can point at them.
-    std::deque<ParentLink> m_parentLinks;
+    // (Not a deque: an empty one allocates, and every child list has one.)
+    std::vector<std::unique_ptr<ParentLink>> m_parentLinks;
     QHash<QString, ParentLink*> m_parentLinkOf;
     const TableSchema* m_planSchema = nullptr; // the row class m_fieldPlans were worked out for
     QHash<QString, FieldPlan> m_fieldPlans;

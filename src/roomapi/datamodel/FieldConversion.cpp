@@ -148,15 +148,16 @@ Value deepCopy(const Value& v) {
     if (!v.isComplex())
         return v;
     if (v.isObject() && !v.isExternalizable())
-        return copyRecord(v, v.members());
+        return copyRecord(v, platform::amf::MemberView(v));
     return Copier().copy(v);
 }
 
-Value copyRecord(const Value& record, const QList<Value::Member>& members) {
+Value copyRecord(const Value& record, const platform::amf::MemberView& members) {
     // Most records hold scalars only: copied in one pass, with no bookkeeping of nodes.
-    if (record.isObject() && !record.isExternalizable() &&
-        std::none_of(members.begin(), members.end(),
-                     [](const Value::Member& m) { return m.second.isComplex(); }))
+    bool nested = false;
+    for (qsizetype i = 0; i < members.size() && !nested; ++i)
+        nested = members.value(i).isComplex();
+    if (record.isObject() && !record.isExternalizable() && !nested)
         return record.shallowCopy(); // nothing nested to copy
     return Copier().copy(record);
 }

@@ -40,7 +40,6 @@ platform::amf::Value fromDate(const QDateTime& v);
 // as the decoder makes it. Depth is bounded by the decoder's nesting limit.
 platform::amf::Value deepCopy(const platform::amf::Value& v);
 // The same, for a record whose members the caller has already taken.
-platform::amf::Value copyRecord(const platform::amf::Value& record,
-                                const QList<platform::amf::Value::Member>& members);
+platform::amf::Value copyRecord(const platform::amf::Value& record, const platform::amf::MemberView& members);
 
 } // namespace roomapi::convert

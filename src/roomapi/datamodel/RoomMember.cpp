@@ -3,11 +3,16 @@
 namespace roomapi {
 
 RoomMember::RoomMember() {
-    SpeakerList()->addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "IsSpeaking"},
-                                    [this](platform::Event&) { updateIsSpeaking(); });
     RoomMember_ChatChannelList()->addEventListener(
         CollectionChangeEvent::COLLECTION_CHANGE, {this, "LiveSupportChatChannel"},
         [this](platform::Event&) { updateLiveSupportChatChannel(); });
+}
+
+void RoomMember::childListMade(EntityCollection& list) {
+    // Most members never queue: their speaker list is made with their first place in a queue.
+    if (list.TableName() == QLatin1String("Speaker"))
+        list.addEventListener(CollectionChangeEvent::COLLECTION_CHANGE, {this, "IsSpeaking"},
+                              [this](platform::Event&) { updateIsSpeaking(); });
 }
 
 void RoomMember::updateIsSpeaking() {

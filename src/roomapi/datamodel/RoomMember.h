@@ -12,6 +12,9 @@ class RoomMember : public RoomMemberFields {
 public:
     RoomMember();
 
+protected:
+    void childListMade(EntityCollection& list) override;
+
 private:
     void updateIsSpeaking();
     void updateLiveSupportChatChannel();

@@ -220,8 +220,8 @@ def class_decl(t):
 def setter_decl(f):
     if f.kind in SCALARS:
         ctype = SCALARS[f.kind][0]
-        arg = ctype if ctype in ("int", "double", "bool") else f"const {ctype}&"
-        return f"void {setter(f)}({arg} value)"
+        # Texts, dates and values are taken by value: the conversions make a new one to move in.
+        return f"void {setter(f)}({ctype} value)"
     if f.kind in ("parent", "ref"):
         return f"void {setter(f)}(std::shared_ptr<roomapi::{f.target}> value)"
     return f"void {setter(f)}(std::shared_ptr<roomapi::PlayedStream> value)"
@@ -267,6 +267,8 @@ def class_impl(t):
             sort = qstr(f.sort) if f.sort else "QString()"
             o.append(f"EntityCollection* {c}::make{f.name}() const {{")
             o.append(f"    m_{f.name} = EntityCollection::makeChildList({qstr(f.target)}, {sort}, const_cast<{c}*>(this));")
+            o.append(f"    const_cast<{c}*>(this)->childListMade(*m_{f.name});")
+            o.append(f"    adoptPendingChildren(m_{f.name});")
             o.append(f"    return m_{f.name};")
             o.append("}")
             o.append("")
@@ -280,7 +282,8 @@ def class_impl(t):
         notify = f"&{c}::{f.name}Changed"
         if f.kind in SCALARS:
             o.append(f"{setter_decl(f).replace('void ', f'void {c}::', 1)} {{")
-            o.append(f'    writeField(this, m_{f.name}, value, "{f.name}", {notify});')
+            value = "value" if SCALARS[f.kind][0] in ("int", "double", "bool") else "std::move(value)"
+            o.append(f'    writeField(this, m_{f.name}, {value}, "{f.name}", {notify});')
         else:
             o.append(f"{setter_decl(f).replace('void ', f'void {c}::', 1)} {{")
             o.append(f'    writeRow(this, m_{f.name}, std::move(value), "{f.name}", {notify});')

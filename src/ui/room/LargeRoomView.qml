@@ -14,6 +14,8 @@ Rectangle {
     property var nextSpeakers: []
     // The navigator pops the screen when this comes.
     signal backRequested
+    // The back sequence's first step: whoever shows the asset windows closes them all.
+    signal closeAssetsRequested
 
     // The navigator's activation (with the screen name) and deactivation.
     function activate(screenName: string) {
@@ -48,6 +50,7 @@ Rectangle {
         stage: speakerPanel.stage
         askToSpeak: actionBar.askToSpeak
         raiseHand: actionBar.raiseHand
+        onCloseAssetsRequested: root.closeAssetsRequested()
         onPopRequested: root.backRequested()
     }
 

@@ -116,12 +116,13 @@ void RoomScreenFlow::closeSession() {
         QMetaObject::invokeMethod(m_controller, "closeSession");
 }
 
-// Steps 2 to 5 of the back sequence. The room screen closes the asset windows when it goes (they send
-// nothing to the room when closed, so the order on the wire is the same).
+// Steps 2 to 5 of the back sequence: the asset windows go before the room hears of the leaving, so
+// none of them still plays from a member that the room has already ejected.
 void RoomScreenFlow::leave() {
     if (m_left)
         return;
     m_left = true;
+    emit closeAssetsRequested();
     if (m_stage)
         m_stage->exit();
     closeSession();

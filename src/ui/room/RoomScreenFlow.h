@@ -15,8 +15,9 @@ class Event;
 namespace ui::room {
 
 // The room screen's life: activation starts the room entry (or rebinds the action-bar buttons when a
-// session is already initialised), the back sequence leaves the room (the default queue, then the
-// controller's closeSession: every queue, the eject, the disconnect) and asks to be popped, and
+// session is already initialised), the back sequence leaves the room (the asset windows closed first,
+// then the default queue, then the controller's closeSession: every queue, the eject, the disconnect)
+// and asks to be popped, and
 // deactivation takes the branches of the phone and the tablet. The screen shows `enabled` (the loading
 // cover while off): off from the back action on, while covered and, on the phone, while the device
 // turns (the controller's "changing" to its "changed"). Shown again (activated) it is enabled again,
@@ -68,6 +69,9 @@ signals:
     void phoneChanged();
     void enabledChanged();
     void partsChanged();
+    // The first step of leaving, before anything goes to the room: the screen's owner closes every
+    // asset window (the room module sits below the asset windows' and cannot reach them itself).
+    void closeAssetsRequested();
     // The screen asks the navigator to pop it.
     void popRequested();
 

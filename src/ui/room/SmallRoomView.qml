@@ -15,6 +15,8 @@ Rectangle {
     property int tab: 0
     // The navigator pops the screen when this comes.
     signal backRequested
+    // The back sequence's first step: whoever shows the asset windows closes them all.
+    signal closeAssetsRequested
 
     // The navigator's activation (with the screen name) and deactivation.
     function activate(screenName: string) {
@@ -64,6 +66,7 @@ Rectangle {
         stage: video.stage
         askToSpeak: actionBar.askToSpeak
         raiseHand: actionBar.raiseHand
+        onCloseAssetsRequested: root.closeAssetsRequested()
         onPopRequested: root.backRequested()
     }
 
@@ -139,41 +142,75 @@ Rectangle {
                         }
                     }
                     Column {
+                        id: memberPanels
                         objectName: "participantsContainer"
                         anchors.fill: parent
                         anchors.margins: Theme.screenSpacing / 2
                         visible: root.tab === 1
-                        Repeater {
-                            model: [
-                                { name: "admins", title: qsTr("Administrators"), group: MemberList.Administrators },
-                                { name: "moderators", title: qsTr("Moderators"), group: MemberList.Moderators },
-                                { name: "participants", title: qsTr("Participants"), group: MemberList.Participants }
-                            ]
-                            delegate: Column {
-                                required property var modelData
-                                width: parent.width
-                                height: parent.height / 3
-                                Text {
-                                    text: parent.modelData.title
-                                    color: Theme.listTextColor
-                                    font.pixelSize: Theme.bodyFontSize
-                                    font.bold: true
-                                    Accessible.role: Accessible.Heading
-                                    Accessible.name: text
-                                }
-                                MemberListView {
-                                    objectName: parent.modelData.name
-                                    width: parent.width
-                                    height: parent.height - Theme.headerHeight / 2
-                                    group: parent.modelData.group
-                                    controller: root.controller
-                                    Accessible.name: parent.modelData.title
-                                }
-                            }
+                        spacing: Theme.screenSpacing / 4
+                        // What the three lists share below their titles. The administrators and the
+                        // moderators are few: their lists are as tall as their rows (up to a third of
+                        // this, then they scroll), and the participants take the rest.
+                        readonly property real listsHeight: height - 2 * spacing - admins.titleHeight
+                                                            - moderators.titleHeight - participants.titleHeight
+
+                        MemberPanel {
+                            id: admins
+                            name: "admins"
+                            title: qsTr("Administrators")
+                            group: MemberList.Administrators
+                            controller: root.controller
+                            listHeight: Math.min(contentHeight, memberPanels.listsHeight / 3)
+                        }
+                        MemberPanel {
+                            id: moderators
+                            name: "moderators"
+                            title: qsTr("Moderators")
+                            group: MemberList.Moderators
+                            controller: root.controller
+                            listHeight: Math.min(contentHeight, memberPanels.listsHeight / 3)
+                        }
+                        MemberPanel {
+                            id: participants
+                            name: "participants"
+                            title: qsTr("Participants")
+                            group: MemberList.Participants
+                            controller: root.controller
+                            listHeight: Math.max(0, memberPanels.listsHeight - admins.listHeight
+                                                        - moderators.listHeight)
                         }
                     }
                 }
             }
+        }
+    }
+
+    // One titled panel of the members tab: the group's title over its list.
+    component MemberPanel: Column {
+        id: panel
+        property string name
+        property alias title: heading.text
+        property alias group: list.group
+        property alias controller: list.controller
+        property real listHeight
+        readonly property real titleHeight: heading.height
+        readonly property real contentHeight: list.contentHeight
+        width: parent ? parent.width : 0
+
+        Text {
+            id: heading
+            color: Theme.listTextColor
+            font.pixelSize: Theme.bodyFontSize
+            font.bold: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        MemberListView {
+            id: list
+            objectName: panel.name
+            width: panel.width
+            height: panel.listHeight
+            Accessible.name: panel.title
         }
     }
 }

@@ -70,19 +70,22 @@ ApplicationWindow {
         }
     }
 
-    // The device's back key and Escape: the same way back as the bar's Back, also on the screens that
-    // hide the bar (the room, whose phone form in landscape shows no bar of its own either).
-    Shortcut {
-        objectName: "backKey"
-        sequences: ["Esc", "Back"]
-        enabled: window.current !== null && window.current.objectName !== "sitesView"
-        onActivated: window.current.goBack()
-    }
-
     StackView {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
+
+        // The device's back key and Escape: the same way back as the bar's Back, also on the screens
+        // that hide the bar (the room, whose phone form in landscape shows no bar of its own either).
+        // Held by the navigator, not the window, so that a modal alert over the screens blocks it: the
+        // key then answers the alert (its own shortcut) and never leaves the screen beneath.
+        Shortcut {
+            objectName: "backKey"
+            sequences: ["Esc", "Back"]
+            enabled: window.current !== null && window.current.objectName !== "sitesView"
+            onActivated: window.current.goBack()
+        }
+
         // Screens change at once: no transition runs a timer of its own.
         pushEnter: null
         pushExit: null

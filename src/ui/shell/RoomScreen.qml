@@ -22,17 +22,24 @@ OrientingView {
             view.room.back()
     }
 
-    // The session is closed by then: the asset windows close without telling the room, then the screen goes.
-    function leave() {
+    // The back sequence's first step, before the room hears of the leaving.
+    function closeAssets() {
         Shell.assets.closeAll()
+    }
+    // The back sequence has run (the asset windows closed, the session closed): the screen goes.
+    function leave() {
         Shell.back()
     }
 
     objectName: "roomScreen"
     title: roomName
 
-    // The view's back sequence has run (the session is closed): the screen goes.
-    onRoomChanged: if (view.room) view.room.backRequested.connect(view.leave)
+    onRoomChanged: {
+        if (!view.room)
+            return
+        view.room.closeAssetsRequested.connect(view.closeAssets)
+        view.room.backRequested.connect(view.leave)
+    }
     onViewActivate: if (view.room) view.room.activate(view.screenName)
     onViewDeactivate: if (view.room) view.room.deactivate()
 

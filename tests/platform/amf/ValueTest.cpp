@@ -107,6 +107,43 @@ TEST(Value, MembersKeepOrderAndMissingIsUndefined) {
     EXPECT_THROW(Value(1).set("x", 1), platform::IllegalOperationError);
 }
 
+TEST(Value, MemberViewReadsWhatMembersGivesInPlace) {
+    Value sealed = Value::typedObject("Point", {{"x", 1}, {"y", 2}});
+    sealed.set("label", "p"); // a dynamic member after the sealed ones
+    Value array = Value::array({1, 2});
+    array.set("name", "list");
+    const Value cases[] = {Value::object({{"ID", 1}, {"Name", "Ann"}}),
+                           sealed,
+                           Value::ecmaArray({{"a", 1}}),
+                           array,
+                           Value::array({1}),
+                           Value(5),
+                           Value()};
+    for (const Value& v : cases) {
+        SCOPED_TRACE(v.toDebugString().toStdString());
+        const MemberView view(v);
+        const QList<Value::Member> members = v.members();
+        ASSERT_EQ(view.size(), members.size());
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            EXPECT_EQ(view.name(i), members[i].first);
+            EXPECT_EQ(view.value(i), members[i].second);
+        }
+    }
+    // Nothing is copied: a nested value is the record's own node.
+    const Value nested = Value::object({{"x", 1}});
+    const Value record = Value::object({{"ID", 1}, {"At", nested}});
+    EXPECT_TRUE(MemberView(record).value(1).isSameNode(nested));
+
+    // A back reference reads as a strong handle, as get() gives it.
+    Value cyclic = Value::object({{"ID", 1}});
+    cyclic.set("self", cyclic.weakened());
+    const MemberView view(cyclic);
+    EXPECT_FALSE(view.value(1).isWeak());
+    EXPECT_TRUE(view.value(1).isSameNode(cyclic));
+    EXPECT_EQ(view.value(0), Value(1));
+    cyclic.remove("self");
+}
+
 TEST(Value, ArraysAndAliasing) {
     Value a = Value::array({1, "two"});
     Value alias = a;

@@ -3,6 +3,7 @@
 #include "foundation/util/PlatformUtils.h"
 #include "platform/core/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "roomapi/api/BulkRecord.h"
 #include "roomapi/events/BandwidthEvent.h"
 
 #include <cmath>
@@ -28,6 +29,38 @@ Value record(const roomtest::RowEvent& e, const Value& stamp = Value()) {
 } // namespace
 
 // ---- the incoming calls ---------------------------------------------------------------------
+
+TEST(BulkRecord, ReadsTheFieldsOfARecordAsGetGivesThem) {
+    const Value full = Value::object({{"EventID", 7},
+                                      {"TableName", "Room"},
+                                      {"ID", "1"},
+                                      {"Key", "HandPollEnabled"},
+                                      {"Value", true},
+                                      {"TimeStamp", 5.5}});
+    const Value sealed =
+        Value::typedObject("RowEvent", {{"EventID", "8"}, {"TableName", "Mic"}, {"Value", 1}});
+    const Value cases[] = {full,     sealed, Value::object({{"TableName", "Cam"}}), Value::object(),
+                           Value(3), Value()};
+    for (const Value& r : cases) {
+        SCOPED_TRACE(r.toDebugString().toStdString());
+        const roomapi::BulkRecord record(r);
+        EXPECT_EQ(record.eventID(), r["EventID"].toInt());
+        EXPECT_EQ(record.tableName(), r["TableName"].toString());
+        EXPECT_EQ(record.id(), r["ID"]);
+        EXPECT_EQ(record.key(), r["Key"]);
+        EXPECT_EQ(record.value(), r["Value"]);
+        EXPECT_EQ(record.timeStamp(), r["TimeStamp"]);
+        EXPECT_EQ(record.isClear(), r["ID"].isNullOrUndefined() && r["Key"].isNullOrUndefined() &&
+                                        r["Value"].isNullOrUndefined());
+    }
+    // A record whose value refers back to it (only hostile input makes one) gives a strong handle.
+    Value cyclic = Value::object({{"TableName", "Room"}, {"ID", "1"}});
+    cyclic.set("Value", cyclic.weakened());
+    const roomapi::BulkRecord record(cyclic);
+    EXPECT_FALSE(record.value().isWeak());
+    EXPECT_TRUE(record.value().isSameNode(cyclic));
+    cyclic.remove("Value");
+}
 
 TEST_F(ApiTest, KeyFrameLoadedIsSetWhenTheWholeBulkHasApplied) {
     join();

@@ -73,6 +73,9 @@ void RoomScreenFlowTest::backOn(bool phone) {
     inRoomQueuedWithHand();
     flow.setPhone(phone);
     QSignalSpy popped(&flow, &RoomScreenFlow::popRequested);
+    QObject::connect(&flow, &RoomScreenFlow::closeAssetsRequested, [this] {
+        controller.log.append(QStringLiteral("close assets, sent before: ") + names().join(','));
+    });
     flow.back();
     EXPECT_FALSE(flow.enabled());
     if (!phone) {
@@ -80,12 +83,14 @@ void RoomScreenFlowTest::backOn(bool phone) {
         EXPECT_TRUE(testsupport::waitFor([&] { return popped.count() == 1; }));
     }
     ASSERT_EQ(popped.count(), 1);
-    // The default queue is left first, then the controller closes the session.
-    EXPECT_EQ(controller.log, (QStringList{"closeSession", "sent before: RemoveRoomMemberFromQueue"}));
+    // The asset windows close before anything goes to the room; then the default queue is left, then
+    // the controller closes the session.
+    EXPECT_EQ(controller.log, (QStringList{"close assets, sent before: ", "closeSession",
+                                           "sent before: RemoveRoomMemberFromQueue"}));
     // The deactivation that follows the pop leaves the session alone.
     flow.deactivate();
     testsupport::runFor(10);
-    EXPECT_EQ(controller.log.size(), 2);
+    EXPECT_EQ(controller.log.size(), 3);
     EXPECT_EQ(popped.count(), 1);
 }
 
@@ -120,9 +125,11 @@ TEST_F(RoomScreenFlowTest, DeactivatingAStandaloneScreenRunsTheWholeBackSequence
         screen.setController(&controller);
         screen.setPhone(phone);
         QSignalSpy popped(&screen, &RoomScreenFlow::popRequested);
+        QObject::connect(&screen, &RoomScreenFlow::closeAssetsRequested,
+                         [this] { controller.log.append(QStringLiteral("close assets")); });
         screen.deactivate();
         EXPECT_TRUE(testsupport::waitFor([&] { return popped.count() == 1; }));
-        EXPECT_EQ(controller.log.value(0), "closeSession");
+        EXPECT_EQ(controller.log.mid(0, 2), (QStringList{"close assets", "closeSession"}));
         EXPECT_FALSE(screen.enabled());
     }
 }

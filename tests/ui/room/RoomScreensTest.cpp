@@ -252,3 +252,60 @@ TEST_F(RoomScreensTest, TabletKeyboardFlagMovesTheChatBelowTheEntry) {
     EXPECT_LT(output->y(), entryBox->y());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+// The phone's members tab in a full room: the administrators' and moderators' panels as tall as their
+// rows, the participants' list taking the rest of the tab and scrolling to its last member.
+TEST_F(RoomScreensTest, PhoneMembersTabGivesTheParticipantsTheRestOfTheHeight) {
+    enter();
+    // With the key frame's Dee and Ann, Bob and Cid: 2 administrators, 1 moderator, 30 participants.
+    const auto member = [this](int id, const QString& name, const char* type, const char* groupID) {
+        entry.feed(
+            addRow(QStringLiteral("RoomMember"),
+                   Value::object(
+                       {{"ID", id}, {"Name", name}, {"RoomPosition", id}, {"RoomID", 1}, {"Type", type}})));
+        entry.feed(addRow(QStringLiteral("Group_RoomMember"),
+                          Value::object({{"ID", id}, {"GroupID", groupID}, {"RoomMemberID", id}})));
+    };
+    member(100, QStringLiteral("Fay"), "Administrator", "1");
+    member(101, QStringLiteral("Gus"), "Moderator", "2");
+    for (int i = 0; i < 27; ++i)
+        member(200 + i, QStringLiteral("Guest %1").arg(i + 1, 2, 10, QLatin1Char('0')), "Participant", "3");
+    load("SmallRoomView", 360, 640);
+    screen()->setProperty("tab", 1);
+    testsupport::runFor(20);
+    QQuickItem* tab = item("participantsContainer");
+    ASSERT_TRUE(tab && tab->isVisible());
+    grab(QStringLiteral("room-phone-members-full.png"));
+
+    // Every row of the two small groups shows whole.
+    for (auto [name, count] : {std::pair{"admins", 2}, std::pair{"moderators", 1}}) {
+        SCOPED_TRACE(name);
+        QQuickItem* list = item(name);
+        ASSERT_NE(list, nullptr);
+        const QList<QQuickItem*> rows = rowsOf(list);
+        ASSERT_EQ(rows.size(), count);
+        EXPECT_LE(rows.last()->y() + rows.last()->height(), list->height() + 0.5);
+        EXPECT_LE(list->height(), rows.last()->y() + rows.last()->height() + 0.5) << "no room left empty";
+    }
+    // The participants fill the tab down to its bottom, show many rows and scroll to the last one.
+    QQuickItem* participants = item("participants");
+    ASSERT_NE(participants, nullptr);
+    const QRectF listArea =
+        participants->mapRectToItem(tab, QRectF(0, 0, participants->width(), participants->height()));
+    EXPECT_NEAR(listArea.bottom(), tab->height(), 1);
+    const qreal rowHeight = rowsOf(participants).constFirst()->height();
+    EXPECT_GE(participants->height(), 3 * rowHeight) << "more than a couple of rows in sight";
+    ASSERT_EQ(participants->property("count").toInt(), 30);
+    EXPECT_GT(participants->property("contentHeight").toReal(), participants->height());
+    ASSERT_TRUE(QMetaObject::invokeMethod(participants, "positionViewAtEnd"));
+    testsupport::runFor(20);
+    const QList<QQuickItem*> shown = rowsOf(participants);
+    const qreal top = participants->property("contentY").toReal();
+    QStringList inSight;
+    for (QQuickItem* row : shown)
+        if (row->y() >= top - 0.5 && row->y() + row->height() <= top + participants->height() + 0.5)
+            inSight << row->childItems().constFirst()->property("text").toString();
+    EXPECT_TRUE(inSight.contains(QStringLiteral("Guest 27"))) << inSight.join(", ").toStdString();
+    grab(QStringLiteral("room-phone-members-full-end.png"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}

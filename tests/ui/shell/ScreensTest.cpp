@@ -12,9 +12,11 @@
 #include "services/Logger.h"
 #include "services/Settings.h"
 #include "standin/media/Room.h"
+#include "standin/media/RoomTables.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
 #include "support/Wait.h"
+#include "ui/assets/AssetsController.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/SingleInstance.h"
 #include "ui/shell/ThemeStyles.h"
@@ -26,11 +28,13 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using app::MainController;
 using platform::Runtime;
@@ -446,6 +450,10 @@ protected:
 };
 
 TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSiteList) {
+    // The asset windows follow the room as the app wires them (and forget it at the end).
+    ui::assets::AssetsController& assets = ui::assets::AssetsController::instance();
+    assets.attach(controller());
+    const auto forget = qScopeGuard([&] { assets.follow(nullptr); });
     open(platform::devices::linuxDesktop(), {1024, 768}, {"brevant:?room=lounge&screenName=Ann%20Lee"});
     ASSERT_EQ(topName(), "roomScreen");
     ASSERT_TRUE(waitFor([&] { return controller().isInitialized() && membersIn("lounge") == 1; }, 10000))
@@ -457,7 +465,29 @@ TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSit
         << "the room's parts start once the controller reports it is initialised";
     grab("app-room-entered.png");
 
+    // A presenter's picture is open: the back sequence closes its window before it leaves the room.
+    QImage slide(64, 48, QImage::Format_RGB32);
+    slide.fill(Qt::darkCyan);
+    const QString slidePath = store.filePath("slide.png");
+    ASSERT_TRUE(slide.save(slidePath));
+    standin::media::Room& lounge = *media.room("lounge");
+    lounge.tables().add(standin::media::table::Asset,
+                        {{"Name", "Slide"},
+                         {"Type", "Image"},
+                         {"Url", QUrl::fromLocalFile(slidePath).toString()},
+                         {"OpenTimeStamp", lounge.now()},
+                         {"RoomID", lounge.tables().rows(standin::media::table::Room).begin()->first}});
+    lounge.flush();
+    ASSERT_TRUE(waitFor([&] { return assets.windowCount() == 1; }));
+    std::optional<bool> inRoomWhenClosed;
+    QObject watching; // the connection goes with this test
+    QObject::connect(&assets, &ui::assets::AssetsController::windowsChanged, &watching, [&] {
+        if (assets.windowCount() == 0 && !inRoomWhenClosed)
+            inRoomWhenClosed = controller().isInitialized();
+    });
     clickNamed("Leave");
+    ASSERT_TRUE(inRoomWhenClosed.has_value()) << "the asset window is closed";
+    EXPECT_TRUE(*inRoomWhenClosed) << "closed before the session";
     ASSERT_TRUE(waitTop("sitesView"));
     EXPECT_TRUE(waitFor([&] { return membersIn("lounge") == 0; }));
     testsupport::runFor(100);

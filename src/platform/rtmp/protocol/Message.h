@@ -48,12 +48,14 @@ struct Message {
 
 // Hard limits of the reader, so hostile input cannot make memory grow without bound.
 namespace limits {
-// Largest message accepted (the wire allows 0xFFFFFF; nothing the system exchanges comes close).
-inline constexpr quint32 kMaxMessageSize = 4 * 1024 * 1024;
+// Largest message accepted (the wire allows 0xFFFFFF). The key frame of a large room is one
+// message: 5,000 members with 10,000 chat lines take 4.75 MB in AMF3, so this leaves room for more.
+inline constexpr quint32 kMaxMessageSize = 12 * 1024 * 1024;
 // Distinct chunk stream ids a peer may use on one connection (peers use a handful).
 inline constexpr int kMaxChunkStreams = 64;
-// Payload bytes held in incomplete messages over all chunk streams at once.
-inline constexpr qint64 kMaxPendingBytes = 8 * 1024 * 1024;
+// Payload bytes held in incomplete messages over all chunk streams at once (a largest message and
+// the media interleaved with it).
+inline constexpr qint64 kMaxPendingBytes = 16 * 1024 * 1024;
 } // namespace limits
 
 inline constexpr quint32 kDefaultChunkSize = 128;

@@ -246,8 +246,8 @@ TEST(ChunkReader, MalformedInputGivesAClearError) {
         {"short Set Chunk Size", hex("02 00 00 00 00 00 02 01 00 00 00 00 00 10"),
          "Set Chunk Size payload of 2 bytes"},
         {"short Abort", hex("02 00 00 00 00 00 01 02 00 00 00 00 00"), "Abort payload of 1 bytes"},
-        {"message over the size limit", hex("03 00 00 00 40 00 01 14 00 00 00 00"),
-         "exceeds the limit of 4194304"},
+        {"message over the size limit", hex("03 00 00 00 C0 00 01 14 00 00 00 00"),
+         "exceeds the limit of 12582912"},
     };
     for (const auto& c : cases) {
         ChunkReader r;
@@ -294,6 +294,19 @@ TEST(ChunkReader, LimitOnChunkStreams) {
     }
 }
 
+TEST(ChunkReader, ALargeRoomsKeyFrameIsReadWhole) {
+    // One server call of 4.75 MB (5,000 members and 10,000 chat lines), in the server's chunks.
+    ChunkWriter w;
+    w.setChunkSize(4096);
+    ChunkReader r;
+    r.setChunkSize(4096);
+    const Message bulk{3, 0, 17, 0, filler(4'753'168)};
+    const auto got = readAll(r, w.write(bulk));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].payload, bulk.payload);
+    EXPECT_EQ(r.pendingPayloadBytes(), 0);
+}
+
 TEST(ChunkReader, LimitOnPendingBytes) {
     // Messages just under the size limit, left incomplete on several chunk streams at once.
     ChunkReader r;
@@ -302,7 +315,7 @@ TEST(ChunkReader, LimitOnPendingBytes) {
     const QByteArray part(1 << 20, 'x');
     QByteArray wire;
     bool failed = false;
-    for (int i = 0; i < 16 && !failed; ++i) {
+    for (int i = 0; i < 32 && !failed; ++i) {
         QByteArray head = hex("00 00 00 00 00 00 00 09 01 00 00 00");
         head[0] = char(3 + i);
         head[4] = char(size >> 16);
