@@ -1,12 +1,24 @@
 // From nothing to the first frame of the site list (the real window, shell and controller, the
 // sites fetched from the stand-in's demo directory on loopback), against a bare Qt Quick window
-// with one rectangle, in the same run. Run it under xvfb-run for a real GL surface.
+// with one rectangle (the peer), in the same run; a window with one text and one picture besides
+// shows what the kinds of element any list row draws cost. Run it under xvfb-run for a real GL
+// surface.
 //
 // The stand-in serves from a thread of its own, as the hosted service answers from another
 // machine: on the app's thread its reply would wait until the app's first frame is drawn. The app
 // asks for the sites while the window is built (the shell pushes the site list as it comes on the
-// stage, and the list asks at its activation), so the reply is in before that first frame.
-// Each run is one repetition, so the report gives min, median and mean over the runs.
+// stage, and the list asks at its activation), so the reply is usually in before that first frame.
+// Each run is one repetition, so the report gives min, median and mean over the runs. The time is
+// that of the first frame on screen showing the state each side waits for; the counters give the
+// phases (QML loaded, first frame of the window, state first seen on the GUI thread), and each
+// side's label says what it does. With --frames=DIR the first run of each side leaves its frame
+// in DIR as a PNG, to compare what the user sees (a grab costs the process CPU time of its own
+// for a while after: take the figures from a run without it).
+//
+// The first run of whichever side goes first also pays what a process pays once (the GL driver,
+// fonts, the Qt Quick plugins), so the medians compare warm starts. For a cold start, run each side
+// alone in fresh processes (--benchmark_filter=BareWindow, --benchmark_filter=SiteList) and take
+// the first run of each.
 #include "app/MainController.h"
 #include "app/StylesController.h"
 #include "foundation/theme/Theme.h"
@@ -18,6 +30,7 @@
 #include "ui/shell/Shell.h"
 #include "ui/shell/ThemeStyles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -27,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <future>
 #include <memory>
@@ -42,14 +56,91 @@ QQuickItem* findNamed(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// Waits for the next frame the window puts on screen after `ready` holds.
-bool frameAfter(QQuickWindow* window, const std::function<bool()>& ready) {
-    if (!testsupport::waitFor(ready, 10000))
-        return false;
-    bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-    window->update();
-    return testsupport::waitFor([&] { return swapped; }, 10000);
+// The moments of one run, in ms from its start: the window's QML loaded (types and objects made),
+// the window's first frame on screen, and the first frame on screen that shows what `ready` asks
+// for. A frame shows it when `ready` held at that frame's sync (the GUI thread is blocked then, so
+// the scene is the one synced); the time is taken on the render thread right after that frame's
+// swap, the same way for both sides.
+struct Phases {
+    double loaded = 0;
+    double firstFrame = 0;
+    double ready = 0;
+    double shown = 0;
+};
+
+class FrameWatch {
+public:
+    FrameWatch(QQuickWindow* window, const QElapsedTimer& clock, std::function<bool()> ready)
+        : m_clock(clock), m_ready(std::move(ready)) {
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [this] {
+                if (!m_armed && m_ready())
+                    m_armed = true;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                const qint64 now = m_clock.nsecsElapsed();
+                if (m_firstFrame.load() < 0)
+                    m_firstFrame = now;
+                if (m_armed && m_shown.load() < 0)
+                    m_shown = now;
+            },
+            Qt::DirectConnection);
+    }
+
+    // Runs the event loop until the frame that shows the state is on screen.
+    bool wait(QQuickWindow* window) {
+        bool asked = false;
+        return testsupport::waitFor(
+            [&] {
+                // A state that came without a change of the scene still needs a frame of its own.
+                if (!asked && m_ready()) {
+                    asked = true;
+                    m_readySeen = m_clock.nsecsElapsed();
+                    window->update();
+                }
+                return m_shown.load() >= 0;
+            },
+            10000);
+    }
+    double firstFrameMs() const { return double(m_firstFrame.load()) / 1e6; }
+    double shownMs() const { return double(m_shown.load()) / 1e6; }
+    double readyMs() const { return double(m_readySeen) / 1e6; }
+
+private:
+    const QElapsedTimer& m_clock;
+    std::function<bool()> m_ready;
+    bool m_armed = false;    // render thread only, while the GUI thread waits for the sync
+    qint64 m_readySeen = -1; // first seen on the GUI thread
+    std::atomic<qint64> m_firstFrame{-1};
+    std::atomic<qint64> m_shown{-1};
+};
+
+// Where --frames= asks the first frame of each side to go; empty: nowhere.
+QString& framesDir() {
+    static QString dir;
+    return dir;
+}
+
+// The first run's frame, kept outside the timed part.
+void keepFrame(QQuickWindow* window, const QString& name, bool& kept) {
+    if (kept || framesDir().isEmpty())
+        return;
+    kept = true;
+    QDir().mkpath(framesDir());
+    window->grabWindow().save(framesDir() + QLatin1Char('/') + name);
+}
+
+void report(benchmark::State& state, const Phases& phases, const char* what) {
+    state.SetIterationTime(phases.shown / 1e3);
+    state.SetLabel(what);
+    state.counters["loaded_ms"] = phases.loaded;
+    state.counters["first_frame_ms"] = phases.firstFrame;
+    state.counters["ready_ms"] = phases.ready;
+    state.counters["shown_ms"] = phases.shown;
 }
 
 // The demo directory's web services on a thread of their own; the "Room" bundle's addresses point
@@ -92,38 +183,78 @@ private:
     QStringList m_savedChain;
 };
 
-void BM_BareWindowFirstFrame(benchmark::State& state) {
+// A plain window from QML text: its first frame.
+void plainWindowFirstFrame(benchmark::State& state, const QByteArray& qml, const char* what,
+                           const QString& png) {
+    bool kept = false;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        Phases phases;
         auto engine = std::make_unique<QQmlApplicationEngine>();
-        engine->loadData("import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
-                         " Rectangle { anchors.fill: parent; color: \"#7990ae\" } }");
+        engine->loadData(qml);
+        phases.loaded = double(clock.nsecsElapsed()) / 1e6;
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
-        if (!window || !frameAfter(window, [] { return true; })) {
+        if (!window) {
+            state.SkipWithError("no window");
+            return;
+        }
+        FrameWatch watch(window, clock, [] { return true; });
+        if (!watch.wait(window)) {
             state.SkipWithError("no frame");
             return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        phases.firstFrame = watch.firstFrameMs();
+        phases.ready = watch.readyMs();
+        phases.shown = watch.shownMs();
+        report(state, phases, what);
+        keepFrame(window, png, kept);
     }
 }
 
+// The peer: a window with one rectangle, nothing else loaded.
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    plainWindowFirstFrame(state,
+                          "import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
+                          " Rectangle { anchors.fill: parent; color: \"#7990ae\" } }",
+                          "peer: engine, a Window with one Rectangle, its first frame",
+                          QStringLiteral("first-screen-bare.png"));
+}
+
+// Not the peer: the least a screen with a list row draws (a text and a picture beside the
+// rectangle). Under a software renderer each new kind of element costs the new context its own
+// shader compilation, so this shows how much of the gap any such screen pays.
+void BM_TextAndImageWindowFirstFrame(benchmark::State& state) {
+    plainWindowFirstFrame(state,
+                          "import QtQuick\nWindow { width: 1024; height: 768; visible: true\n"
+                          " Rectangle { anchors.fill: parent; color: \"#7990ae\" }\n"
+                          " Image { source: \"qrc:/qt/qml/Halvex/Lobby/images/defaultLogo.png\" }\n"
+                          " Text { x: 60; text: \"Chess Corner\"; font.pixelSize: 16 } }",
+                          "reference: the peer plus one Image and one Text, its first frame",
+                          QStringLiteral("first-screen-text-image.png"));
+}
+
+// The app: the shell and its controller made and started, the real window loaded, the sites asked
+// for and shown in the list, enabled.
 void BM_SiteListFirstFrame(benchmark::State& state) {
     QTemporaryDir store;
     platform::setStoreLocation(store.path());
     StandinThread standin;
     platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
+    bool kept = false;
     for (auto _ : state) {
         app::StylesController::resetForTests();
         app::MainController::release();
         QElapsedTimer clock;
         clock.start();
+        Phases phases;
         auto shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
         ui::shell::Shell::setInstance(shell.get());
         shell->start();
         auto engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
+        phases.loaded = double(clock.nsecsElapsed()) / 1e6;
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
         auto* theme =
             engine->singletonInstance<foundation::theme::Theme*>(qmlTypeId("Halvex.Theme", 1, 0, "Theme"));
@@ -133,16 +264,21 @@ void BM_SiteListFirstFrame(benchmark::State& state) {
         }
         ui::shell::ThemeStyles styles(*app::StylesController::instance().styleSheet(), *theme);
         window->resize(1024, 768);
-        const bool shown = frameAfter(window, [&] {
+        FrameWatch watch(window, clock, [window] {
             QQuickItem* list = findNamed(window->contentItem(), "allSitesList");
             QQuickItem* view = findNamed(window->contentItem(), "sitesView");
             return view && view->isEnabled() && list && list->property("count").toInt() > 0;
         });
-        if (!shown) {
+        if (!watch.wait(window)) {
             state.SkipWithError("the site list did not show");
             return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        phases.firstFrame = watch.firstFrameMs();
+        phases.ready = watch.readyMs();
+        phases.shown = watch.shownMs();
+        report(state, phases,
+               "shell and controller, engine, Main.qml, the sites over loopback, the enabled list's frame");
+        keepFrame(window, QStringLiteral("first-screen-sitelist.png"), kept);
         engine.reset();
         shell.reset();
     }
@@ -160,6 +296,12 @@ BENCHMARK(BM_BareWindowFirstFrame)
     ->ComputeStatistics("min", minimum)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextAndImageWindowFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteListFirstFrame)
     ->Iterations(1)
     ->Repetitions(10)
@@ -171,6 +313,15 @@ BENCHMARK(BM_SiteListFirstFrame)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--frames="))
+            framesDir() = QString::fromLocal8Bit(arg.mid(9));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

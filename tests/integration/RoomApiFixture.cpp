@@ -14,16 +14,9 @@ LoginLog::LoginLog(roomapi::HalvexAPI& api) : m_api(api) {
             seen.push_back({login.type, login.IsPlayback, login.code(), m_api.State(), m_api.RoomMemberID(),
                             m_api.Room()->RoomMemberList()->count()});
         });
-    platform::uncaughtErrorEvents().addEventListener(
-        platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-            auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-            uncaught.append(platform::describeError(u.error));
-            u.preventDefault();
-        });
 }
 
 LoginLog::~LoginLog() {
-    platform::uncaughtErrorEvents().removeListenersOf(this);
     m_api.removeListenersOf(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/CollectUncaught.h"
 #include "support/Printers.h"
 
 #include "standin/media/testing/MediaStandin.h"
@@ -34,6 +35,7 @@ public:
     ~LoginLog();
     std::vector<SeenLogin> seen;
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
     QStringList types() const;
 
 private:

@@ -132,6 +132,11 @@ TEST_F(Tables, ForeignKeysOfZeroNullAndTextOnWhateverFieldArrives) {
         {"empty text", "", 0, nullptr},
         {"no number", "abc", 0, "Unable to find Parent for Group_RoomMember.GroupID=abc"},
         {"no such group", "7", 0, "Unable to find Parent for Group_RoomMember.GroupID=7"},
+        {"text with leading zeros", "003", 3, nullptr},
+        {"text with spaces", " 3 ", 3, nullptr},
+        {"text of a fraction", "3.0", 3, nullptr},
+        {"text of a negative number", "-3", 0, nullptr},
+        {"digits then junk", "3x", 0, "Unable to find Parent for Group_RoomMember.GroupID=3x"},
     };
     int id = 100;
     for (const KeyCase& c : cases) {

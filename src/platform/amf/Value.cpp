@@ -503,9 +503,10 @@ MemberView::MemberView(const Value& value) {
         m_dynamic = a->assoc.items().data();
         m_dynamicCount = a->assoc.size();
     }
-    bool weak = false;
-    for (qsizetype i = 0; i < size() && !weak; ++i)
-        weak = (i < m_sealedCount ? m_sealed[i] : m_dynamic[i - m_sealedCount].second).isWeak();
+    const bool weak =
+        std::any_of(m_sealed, m_sealed + m_sealedCount, [](const Value& v) { return v.isWeak(); }) ||
+        std::any_of(m_dynamic, m_dynamic + m_dynamicCount,
+                    [](const Value::Member& m) { return m.second.isWeak(); });
     if (weak) {
         m_strong.reserve(std::size_t(size()));
         for (qsizetype i = 0; i < size(); ++i)

@@ -37,7 +37,7 @@ void EventDispatcher::removeListenersOf(const void* owner) {
     });
 }
 
-bool EventDispatcher::hasEventListener(const QString& type) const {
+bool EventDispatcher::hasListenerOf(const QString& type) const {
     // Asked before most changes are reported, so it stops at the first match.
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->type == type; });
 }

@@ -50,13 +50,16 @@ public:
 
     // Drops every listener that `owner` registered, for owners that go away.
     void removeListenersOf(const void* owner);
-    bool hasEventListener(const QString& type) const;
+    // Inline for the common case of no listener at all: rows ask before every change they make.
+    bool hasEventListener(const QString& type) const { return !m_entries.empty() && hasListenerOf(type); }
     int listenerCount(const QString& type) const;
 
     // Dispatches to the listeners of event.type; returns false when a listener prevented the default.
     bool dispatchEvent(Event& event);
 
 private:
+    bool hasListenerOf(const QString& type) const;
+
     struct Entry {
         QString type;
         ListenerKey key;

@@ -16,28 +16,26 @@ public:
     BulkRecord& operator=(const BulkRecord&) = delete;
 
     int eventID() const { return m_eventID; }
-    QString tableName() const { return m_tableName->toString(); }
-    const platform::amf::Value& id() const { return *m_id; }
-    const platform::amf::Value& key() const { return *m_key; }
-    const platform::amf::Value& value() const { return *m_value; }
-    const platform::amf::Value& timeStamp() const { return *m_timeStamp; }
+    QString tableName() const { return field(TableNameField).toString(); }
+    const platform::amf::Value& id() const { return field(IDField); }
+    const platform::amf::Value& key() const { return field(KeyField); }
+    const platform::amf::Value& value() const { return field(ValueField); }
+    const platform::amf::Value& timeStamp() const { return field(TimeStampField); }
     // The event of a clear: no ID, key or value.
     bool isClear() const {
-        return m_id->isNullOrUndefined() && m_key->isNullOrUndefined() && m_value->isNullOrUndefined();
+        return id().isNullOrUndefined() && key().isNullOrUndefined() && value().isNullOrUndefined();
     }
 
 private:
-    enum Field { TableNameField, IDField, KeyField, ValueField, TimeStampField, FieldCount };
-    const platform::amf::Value* read(const platform::amf::Value& record, const QString& name, Field field);
+    enum Field { EventIDField, TableNameField, IDField, KeyField, ValueField, TimeStampField, FieldCount };
+    // Which of the fields a member's name is, or FieldCount for any other name.
+    static Field fieldOf(const QString& name);
+    const platform::amf::Value& field(Field f) const;
 
-    platform::amf::Value
-        m_held[FieldCount]; // a field held weakly, made strong; an absent one stays undefined
+    // Strong handles for members held weakly, so every field reads as a normal value.
+    platform::amf::MemberView m_members;
+    const platform::amf::Value* m_fields[FieldCount] = {}; // the first member of each name
     int m_eventID = 0;
-    const platform::amf::Value* m_tableName;
-    const platform::amf::Value* m_id;
-    const platform::amf::Value* m_key;
-    const platform::amf::Value* m_value;
-    const platform::amf::Value* m_timeStamp;
 };
 
 } // namespace roomapi

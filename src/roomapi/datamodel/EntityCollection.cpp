@@ -63,14 +63,17 @@ void EntityCollection::Clear() {
 int EntityCollection::GetIndexByID(int id) const {
     if (!m_primary)
         return GetIndexByIDUsingTraverse(id);
-    // A table never holds two rows with one ID, and rows that came out of ascending ID order are
-    // found as fast as the others.
+    // The rows of a key frame name the same parent many times in a row, or the parents one after
+    // another; a table never holds two rows with one ID, so the row found last and the one after it
+    // need no lookup.
+    if (m_lastFound < m_rows.size() && m_rows[m_lastFound]->ID() == id)
+        return int(m_lastFound);
+    if (m_lastFound + 1 < m_rows.size() && m_rows[m_lastFound + 1]->ID() == id)
+        return int(++m_lastFound);
+    // Rows that came out of ascending ID order are found as fast as the others.
     const auto arrival = m_arrivalOfID.constFind(id);
     if (arrival == m_arrivalOfID.cend())
         return -1;
-    // The rows of a key frame name the same parent many times in a row.
-    if (m_lastFound < m_arrivals.size() && m_arrivals[m_lastFound] == *arrival)
-        return int(m_lastFound);
     const auto found = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), *arrival);
     if (found == m_arrivals.end() || *found != *arrival)
         return -1;
@@ -211,6 +214,30 @@ bool namesParent(const Value& v) {
     return !v.isNullOrUndefined() && !(v.toDouble() <= 0);
 }
 
+// Whether the key names a parent, as namesParent says, and if so its ID (as Value::toInt gives it).
+// Keys are integers or short decimal texts, read here without the general conversion to a number.
+bool parentID(const Value& v, int* id) {
+    if (v.isInt()) {
+        *id = v.toInt();
+        return v.toInt64() > 0;
+    }
+    if (v.isString()) {
+        const QString text = v.toString();
+        if (!text.isEmpty() && text.size() <= 9 &&
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            int n = 0;
+            for (QChar c : text)
+                n = n * 10 + (c.unicode() - u'0');
+            *id = n;
+            return n > 0;
+        }
+    }
+    if (!namesParent(v))
+        return false;
+    *id = v.toInt();
+    return true;
+}
+
 } // namespace
 
 EntityCollection::ParentLink& EntityCollection::parentLink(const QString& key) {
@@ -234,8 +261,12 @@ EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schem
     // The records of a table nearly always name their fields in the same order: the name at the
     // same position last time is tried first, then every name met.
     const bool remembered = position < qsizetype(m_planAt.size());
-    if (remembered && m_planAt[std::size_t(position)].first == name)
-        return m_planAt[std::size_t(position)].second;
+    if (remembered) {
+        // Names read from one string table share their text, so most are matched without comparing it.
+        const QString& last = m_planAt[std::size_t(position)].first;
+        if ((last.constData() == name.constData() && last.size() == name.size()) || last == name)
+            return m_planAt[std::size_t(position)].second;
+    }
     FieldPlan plan;
     if (const auto it = m_fieldPlans.constFind(name); it != m_fieldPlans.cend()) {
         plan = *it;
@@ -258,10 +289,11 @@ EntityCollection::FieldPlan EntityCollection::fieldPlan(const TableSchema& schem
 void EntityCollection::linkToParent(EntityBase& row, const QString& key, const FieldInfo* info,
                                     ParentLink* known) {
     const Value v = info ? (info->read ? info->read(row) : Value()) : row.field(key);
-    if (!namesParent(v))
+    int id = 0;
+    if (!parentID(v, &id))
         return;
     ParentLink& link = known ? *known : parentLink(key);
-    const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(v.toInt()) : nullptr;
+    const std::shared_ptr<EntityBase> parent = link.table ? link.table->entityByID(id) : nullptr;
     if (!parent)
         throw platform::Error(QStringLiteral("Unable to find Parent for ") + m_tableName + QLatin1Char('.') +
                               key + QLatin1Char('=') + v.toString());

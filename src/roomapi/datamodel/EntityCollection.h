@@ -157,8 +157,9 @@ private:
     // Whether rowChanged has anything to do for a change of the property: keep the order, tell a
     // view or an observer.
     bool followsRowChanges(const char* property) const {
-        return (!m_sortField.isEmpty() && m_sortField == QLatin1StringView(property)) || m_watchersStale ||
-               m_dataWatched || hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE);
+        return m_watchersStale || m_dataWatched ||
+               hasEventListener(CollectionChangeEvent::COLLECTION_CHANGE) ||
+               (!m_sortField.isEmpty() && m_sortField == QLatin1StringView(property));
     }
     void report(CollectionChangeEvent::Kind kind, EntityBase* row, int location, int oldLocation = -1);
     void connectNotify(const QMetaMethod& signal) override;

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import Halvex.Kit
 import Halvex.Lobby
 import Halvex.Shell
-import Halvex.Site
 import Halvex.Theme
 
 // The application window: the action bar and the screen navigator. The shell says which screens
@@ -19,13 +18,27 @@ ApplicationWindow {
     visible: true
     color: Theme.windowColor
 
+    // Only the first screen is compiled with the window: the site pages and the room (with the
+    // media modules it pulls in) load when they are first shown, so the site list is drawn sooner.
+    readonly property var laterScreens: ({
+        "SmallHeroView": "qrc:/qt/qml/Halvex/Site/SmallHeroView.qml",
+        "LargeHeroView": "qrc:/qt/qml/Halvex/Site/LargeHeroView.qml",
+        "Room": "qrc:/qt/qml/Halvex/Shell/RoomScreen.qml"
+    })
+    property var loadedScreens: ({})
+
     function componentFor(screen) {
-        switch (screen) {
-        case "SitesView": return sitesView
-        case "SmallHeroView": return smallHeroView
-        case "LargeHeroView": return largeHeroView
-        default: return roomScreen
+        if (screen === "SitesView")
+            return sitesView
+        const key = laterScreens[screen] !== undefined ? screen : "Room"
+        let component = loadedScreens[key]
+        if (!component) {
+            component = Qt.createComponent(laterScreens[key])
+            if (component.status === Component.Error)
+                console.error("screen", screen, "did not load:", component.errorString())
+            loadedScreens[key] = component
         }
+        return component
     }
 
     header: ToolBar {
@@ -89,7 +102,16 @@ ApplicationWindow {
             properties.roomName = Shell.currentRoom()
             properties.form = screen
         }
-        navigator.push(window.componentFor(screen), properties)
+        const item = navigator.push(window.componentFor(screen), properties)
+        if (!item)
+            return
+        if (screen === "SmallHeroView") {
+            item.enterRoom.connect(name => Shell.enterRoom(name))
+            item.back.connect(() => Shell.popToFirst())
+        } else if (screen === "LargeHeroView") {
+            item.enterRoom.connect(name => Shell.enterRoom(name))
+            item.back.connect(() => Shell.back())
+        }
     }
 
     Connections {
@@ -110,25 +132,6 @@ ApplicationWindow {
         id: sitesView
         SitesView { onOpenSitePage: Shell.openSitePage() }
     }
-    Component {
-        id: smallHeroView
-        SmallHeroView {
-            onEnterRoom: name => Shell.enterRoom(name)
-            onBack: Shell.popToFirst()
-        }
-    }
-    Component {
-        id: largeHeroView
-        LargeHeroView {
-            onEnterRoom: name => Shell.enterRoom(name)
-            onBack: Shell.back()
-        }
-    }
-    Component {
-        id: roomScreen
-        RoomScreen {}
-    }
-
     Component.onCompleted: {
         // Sized once: the theme's one change signal must not resize a window the user sized.
         width = Theme.windowWidth

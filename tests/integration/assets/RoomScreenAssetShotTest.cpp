@@ -1,4 +1,5 @@
 #include "support/Peers.h"
+#include "support/QuickItems.h"
 
 #include "app/MainController.h"
 #include "app/StylesController.h"
@@ -34,16 +35,9 @@ using standin::media::testing::MediaStandin;
 using standin::media::testing::runFor;
 using standin::media::testing::waitFor;
 
-namespace {
+using testsupport::findNamed;
 
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
+namespace {
 
 // The app as main() makes it (the shell, the window, the asset windows following the controller's
 // sessions) on a desktop, entering the stand-in's lounge by a deep link; the room's host shows a

@@ -19,16 +19,9 @@ Member::Member(const QString& memberName, platform::media::MediaDevices& devices
     api->PublishingSvcs()->setCameraLister([&devices] {
         return roomapi::PublishingServices::DeviceNames{devices.cameraNames(), devices.defaultCameraName()};
     });
-    platform::uncaughtErrorEvents().addEventListener(
-        platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-            auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-            uncaught.append(platform::describeError(u.error));
-            u.preventDefault();
-        });
 }
 
 Member::~Member() {
-    platform::uncaughtErrorEvents().removeListenersOf(this);
     api.reset();
 }
 

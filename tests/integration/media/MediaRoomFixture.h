@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/CollectUncaught.h"
+
 #include "standin/media/testing/MediaStandin.h"
 
 #include "platform/media/MediaDevices.h"
@@ -35,6 +37,7 @@ struct Member {
     QString name;
     std::unique_ptr<roomapi::HalvexAPI> api;
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
 };
 
 // What a played stream's pictures and "onVideoInfo" messages showed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/CollectUncaught.h"
+
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/FakeCameraProvider.h"
 #include "platform/store/StoreLocation.h"
@@ -130,18 +132,11 @@ protected:
     RoomClientsTest() {
         platform::setStoreLocation(storeDir.path());
         platform::CameraProvider::setInstance(&cameras);
-        platform::uncaughtErrorEvents().addEventListener(
-            platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-                auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-                uncaught.append(platform::describeError(u.error));
-                u.preventDefault();
-            });
         auto settings = std::make_shared<services::Settings>();
         settings->setLoggerGatewayUrl(QString());
         services::Logger::Initialize(settings);
     }
     ~RoomClientsTest() override {
-        platform::uncaughtErrorEvents().removeListenersOf(this);
         platform::CameraProvider::setInstance(nullptr);
         platform::setStoreLocation(QString());
     }
@@ -149,6 +144,7 @@ protected:
     QTemporaryDir storeDir;
     platform::FakeCameraProvider cameras{2};
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
 };
 
 } // namespace roomclients

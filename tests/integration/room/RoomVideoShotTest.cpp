@@ -1,6 +1,7 @@
 #include "RoomClients.h"
 
 #include "support/Peers.h"
+#include "support/QuickItems.h"
 
 #include "platform/resources/ResourceManager.h"
 #include "roomapi/api/PublishingServices.h"
@@ -25,16 +26,9 @@ using standin::media::SimulatedMember;
 using testsupport::runFor;
 using testsupport::waitFor;
 
-namespace {
+using testsupport::findNamed;
 
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
+namespace {
 
 // How many colours a window region shows (a test picture has many, an empty box one or two).
 int coloursIn(const QImage& image, const QRect& region) {

@@ -13,18 +13,11 @@ using roomapi::LoginEvent;
 SessionTest::SessionTest() {
     platform::setStoreLocation(storeDir.path());
     platform::CameraProvider::setInstance(&cameras);
-    platform::uncaughtErrorEvents().addEventListener(
-        platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-            auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-            uncaught.append(platform::describeError(u.error));
-            u.preventDefault();
-        });
 }
 
 SessionTest::~SessionTest() {
     policy.reset();
     session.reset();
-    platform::uncaughtErrorEvents().removeListenersOf(this);
     platform::CameraProvider::setInstance(nullptr);
     platform::setStoreLocation(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoomApiFixture.h"
+#include "support/CollectUncaught.h"
 
 #include "platform/media/FakeCameraProvider.h"
 #include "roomapi/api/HalvexAPI.h"
@@ -44,6 +45,7 @@ protected:
     QStringList logins; // the login events' types as they came
     QStringList giveUps;
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
 };
 
 } // namespace integration

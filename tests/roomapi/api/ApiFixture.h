@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/CollectUncaught.h"
 #include "support/Printers.h"
 
 #include "RoomFixture.h"
@@ -43,17 +44,8 @@ protected:
                               [this](platform::Event& e) { seen(e); });
         api->addEventListener(roomapi::LoginEvent::CONNECTION_CLOSED, {this, "login"},
                               [this](platform::Event& e) { seen(e); });
-        platform::uncaughtErrorEvents().addEventListener(
-            platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-                auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-                uncaught.append(platform::describeError(u.error));
-                u.preventDefault();
-            });
     }
-    ~ApiTest() override {
-        platform::uncaughtErrorEvents().removeListenersOf(this);
-        api.reset();
-    }
+    ~ApiTest() override { api.reset(); }
 
     void pump() { clock.advance(0); }
 
@@ -92,6 +84,7 @@ protected:
     std::unique_ptr<roomapi::HalvexAPI> api;
     std::vector<SeenLogin> logins;
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
 
 private:
     void seen(platform::Event& e) {

@@ -39,7 +39,8 @@ TEST(BulkRecord, ReadsTheFieldsOfARecordAsGetGivesThem) {
                                       {"TimeStamp", 5.5}});
     const Value sealed =
         Value::typedObject("RowEvent", {{"EventID", "8"}, {"TableName", "Mic"}, {"Value", 1}});
-    const Value cases[] = {full,     sealed, Value::object({{"TableName", "Cam"}}), Value::object(),
+    const Value array = Value::array({1, 2}, {{"TableName", "Cam"}, {"ID", "2"}, {"Value", "x"}});
+    const Value cases[] = {full,     sealed, Value::object({{"TableName", "Cam"}}), Value::object(), array,
                            Value(3), Value()};
     for (const Value& r : cases) {
         SCOPED_TRACE(r.toDebugString().toStdString());

@@ -2,6 +2,7 @@
 
 #include "app/SimpleCreateRoom.h"
 #include "foundation/utils/ViewUtils.h"
+#include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/create/CreateSiteLogic.h"
 
@@ -14,6 +15,8 @@
 
 using testsupport::runFor;
 using testsupport::waitFor;
+
+using testsupport::findNamed;
 
 namespace {
 
@@ -35,15 +38,6 @@ Window {
     }
 }
 )";
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
 
 // The screen as the user sees it after a suggestion, grabbed to
 // $HALVEX_TEST_OUTPUT/create/create-your-room.png; its back button pops to the first screen.

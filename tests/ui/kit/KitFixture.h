@@ -5,6 +5,7 @@
 #include "foundation/util/AlertPresenter.h"
 #include "foundation/view/Alert.h"
 #include "platform/core/TestClock.h"
+#include "support/QuickItems.h"
 #include "support/Wait.h"
 
 #include <QAccessible>
@@ -115,18 +116,9 @@ protected:
 
     // By object name, through the visual tree and then the object tree.
     QQuickItem* item(const QString& objectName) const {
-        if (QQuickItem* found = findNamed(window->contentItem(), objectName))
+        if (QQuickItem* found = testsupport::findNamed(window->contentItem(), objectName))
             return found;
         return window->findChild<QQuickItem*>(objectName);
-    }
-
-    static QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* found = findNamed(child, name))
-                return found;
-        return nullptr;
     }
 
     QQuickItem* accessible(const QString& name) const { return findAccessible(window->contentItem(), name); }

@@ -4,7 +4,7 @@
 #include "ui/room/RaiseHandButton.h"
 #include "ui/room/SpeakerController.h"
 
-#include "platform/core/UncaughtErrors.h"
+#include "support/CollectUncaught.h"
 
 using namespace roomviewtest;
 using roomtest::addRow;
@@ -18,16 +18,6 @@ namespace {
 
 class QueueButtonsTest : public RoomViewTest {
 protected:
-    QueueButtonsTest() {
-        platform::uncaughtErrorEvents().addEventListener(
-            platform::UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "uncaught"}, [this](platform::Event& e) {
-                auto& u = static_cast<platform::UncaughtErrorEvent&>(e);
-                uncaught.append(platform::describeError(u.error));
-                u.preventDefault();
-            });
-    }
-    ~QueueButtonsTest() override { platform::uncaughtErrorEvents().removeListenersOf(this); }
-
     QList<QList<Value>> sent(const char* name) {
         pump();
         QList<QList<Value>> out;
@@ -43,6 +33,7 @@ protected:
                 {{"ID", 7}, {"SpeakersQueueID", 1}, {"RoomMemberID", 10}, {"SpeakerPosition", position}})));
     }
     QStringList uncaught;
+    testsupport::CollectUncaught collectUncaught{uncaught};
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
 #include "services/RoomServices.h"
+#include "support/QuickItems.h"
 #include "support/Wait.h"
 
 #include <QColor>
@@ -20,21 +21,14 @@
 using namespace roomviewtest;
 using roomtest::addRow;
 
+using testsupport::findNamed;
+
 namespace {
 
 QString outputPath(const QString& file) {
     const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
     QDir().mkpath(base + "/ui");
     return base + "/ui/" + file;
-}
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
 }
 
 // A room screen in a window of the given size, on the test room, grabbed to a PNG.

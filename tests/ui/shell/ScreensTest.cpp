@@ -15,6 +15,7 @@
 #include "standin/media/RoomTables.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/shell/Shell.h"
@@ -43,6 +44,8 @@ using standin::web::testing::WebStandin;
 using testsupport::waitFor;
 using ui::shell::Shell;
 
+using testsupport::findNamed;
+
 namespace {
 
 QString outputPath(const QString& file) {
@@ -64,15 +67,6 @@ QQuickItem* findShown(QQuickItem* root, const QString& name) {
         return root;
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = findShown(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem* findNamed(QQuickItem* root, const QString& objectName) {
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, objectName))
             return found;
     return nullptr;
 }
