@@ -140,6 +140,35 @@ TEST_F(AssetWindows, APhonePlaysNoMoreThanTheCappedFile) {
     }
 }
 
+// Every member in the room gets the window, each with a connection of its own; all close with the row.
+TEST_F(AssetWindows, EveryMemberGetsTheWindow) {
+    services::Settings bobsSettings;
+    bobsSettings.setVideoAssetsUrl(MediaStandin::assetsUrl());
+    roomapi::HalvexAPI bob;
+    bob.setConnString(MediaStandin::roomAppUrl());
+    bob.ConnectAnonymous(QStringLiteral("lobby"), QStringLiteral("Bob"), 1, QStringLiteral("SID-2"));
+    ASSERT_TRUE(
+        waitFor([&] { return bob.State() == roomapi::HalvexAPI::READY && bob.Room()->KeyFrameLoaded(); }));
+    AssetsController bobsWindows;
+    bobsWindows.follow(
+        ui::assets::makeRoomEnvironment([&bob] { return &bob; }, [&bobsSettings] { return &bobsSettings; }));
+    const int members = openClients();
+
+    const int id = showVideo(0);
+    ASSERT_TRUE(
+        waitFor([&] { return window(id) && qobject_cast<VideoAssetPopup*>(bobsWindows.window(id)); }));
+    auto* bobs = qobject_cast<VideoAssetPopup*>(bobsWindows.window(id));
+    ASSERT_TRUE(waitFor([&] { return !window(id)->loading() && !bobs->loading(); }, 10000)) << "no picture";
+    EXPECT_EQ(bobs->loader().streamName(), window(id)->loader().streamName());
+    EXPECT_EQ(openClients(), members + 2) << "one connection a window";
+
+    hideOnServer(id);
+    EXPECT_TRUE(
+        waitFor([&] { return controller.window(id) == nullptr && bobsWindows.window(id) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return openClients() == members; }));
+    bob.Disconnect();
+}
+
 TEST_F(AssetWindows, AMemberWhoLeavesHidesNothing) {
     const int id = showVideo(0);
     ASSERT_TRUE(waitFor([&] { return window(id) && !window(id)->loading(); }, 10000));
