@@ -205,7 +205,8 @@ template <class T>
 std::shared_ptr<T> castRow(std::shared_ptr<EntityBase> row, const EntityBase& child, const QString& field) {
     if (!row)
         return nullptr;
-    if (typeid(*row) == typeid(T)) // the factory's own class: no search of the class tree
+    const EntityBase& made = *row;
+    if (typeid(made) == typeid(T)) // the factory's own class: no search of the class tree
         return std::static_pointer_cast<T>(std::move(row));
     auto typed = std::dynamic_pointer_cast<T>(row);
     if (!typed)
