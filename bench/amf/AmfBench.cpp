@@ -13,6 +13,7 @@
 
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "support/Stats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace platform::amf;
+using benchsupport::median;
 
 namespace {
 
@@ -99,11 +101,6 @@ void encode(benchmark::State& state, bool typed, bool references) {
 }
 
 constexpr int kPairedRounds = 10;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // bytearray-node's mean milliseconds per decode of the file, as its own loop times it.
 std::optional<double> peerDecodeMs(const QString& file, QString* error) {

@@ -9,6 +9,7 @@
 
 #include "roomapi/api/HalvexAPI.h"
 #include "services/Settings.h"
+#include "support/Stats.h"
 #include "ui/assets/AssetPopupBase.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/room/ComponentSizingUtils.h"
@@ -21,16 +22,10 @@
 
 namespace {
 
+using benchsupport::median;
 using standin::media::testing::MediaStandin;
 using standin::media::testing::runTool;
 using standin::media::testing::waitFor;
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void BM_AssetRowToFirstPicture(benchmark::State& state) {
     MediaStandin standin{MediaStandin::Options{.assets = true}};

@@ -18,10 +18,10 @@
 
 #include "platform/rtmp/protocol/CommandMessage.h"
 #include "platform/rtmp/server/Server.h"
-#include "roomapi/api/BulkRecord.h"
 #include "roomapi/api/HalvexAPI.h"
 #include "roomapi/datamodel/Entities.h"
-#include "roomapi/datamodel/PlayedStream.h"
+#include "support/BenchRoom.h"
+#include "support/Stats.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -37,6 +37,11 @@
 
 namespace {
 
+using benchsupport::applyBulk;
+using benchsupport::BenchOwner;
+using benchsupport::elapsedMs;
+using benchsupport::flushDeletes;
+using benchsupport::median;
 using platform::amf::Value;
 using standin::media::testing::processUntil;
 namespace rtmp = platform::rtmp;
@@ -135,71 +140,6 @@ private:
     std::unique_ptr<QTcpServer> m_raw;
 };
 
-class BenchStream : public roomapi::PlayedStream {
-public:
-    void receiveAudio(bool) override {}
-    void receiveVideo(bool) override {}
-};
-
-class BenchOwner : public roomapi::RoomOwner {
-public:
-    int RoomMemberID() const override { return keyFrame().memberId; }
-    std::shared_ptr<roomapi::PlayedStream> CreateSpeakersQueueNetStream(roomapi::SpeakersQueue&) override {
-        return std::make_shared<BenchStream>();
-    }
-    void DestroySpeakersQueueNetStream(roomapi::SpeakersQueue&,
-                                       std::shared_ptr<roomapi::PlayedStream>) override {}
-};
-
-// What the incoming call set does with each record of a bulk (IncomingAPI::UpdateEventBulk, apart
-// from the connection): read its fields in place, note a time stamp, apply the row event.
-void applyBulk(roomapi::RoomState& db, const QList<Value>& records) {
-    for (const Value& r : records) {
-        const roomapi::BulkRecord record(r);
-        if (!record.timeStamp().isNullOrUndefined())
-            benchmark::DoNotOptimize(record.timeStamp().toDouble());
-        db.UpdateState(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
-    }
-}
-
-const char* kViews = R"qml(
-import QtQuick
-Window {
-    width: 480; height: 900; visible: true
-    Column {
-        anchors.fill: parent
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultChatChannel ? room.DefaultChatChannel.TextMessageList : null
-            delegate: Text { text: Name + ": " + Message }
-        }
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultRoom ? room.DefaultRoom.RoomMemberList : null
-            delegate: Text { text: entity.Name + (entity.HandRaised ? " | Hand Raised" : "") }
-        }
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultSpeakersQueue ? room.DefaultSpeakersQueue.SpeakerList : null
-            delegate: Text { text: (RoomMember ? RoomMember.Name : "") + " " + SpeakerPosition }
-        }
-    }
-}
-)qml";
-
-double elapsedMs(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_JoinAndItsParts(benchmark::State& state) {
     const KeyFrame& kf = keyFrame();
     PeerThread peer;
@@ -239,7 +179,7 @@ void BM_JoinAndItsParts(benchmark::State& state) {
 
         // Apply to a bare room database.
         {
-            BenchOwner owner;
+            BenchOwner owner{kf.memberId};
             roomapi::RoomState db(&owner);
             t.start();
             applyBulk(db, records);
@@ -261,11 +201,11 @@ void BM_JoinAndItsParts(benchmark::State& state) {
 
         // Apply with the list views bound, and drawn once.
         {
-            BenchOwner owner;
+            BenchOwner owner{kf.memberId};
             roomapi::RoomState db(&owner);
             QQmlApplicationEngine engine;
             engine.rootContext()->setContextProperty("room", &db);
-            engine.loadData(kViews);
+            engine.loadData(benchsupport::kRoomListViewsQml);
             QCoreApplication::processEvents();
             t.start();
             applyBulk(db, records);

@@ -4,9 +4,9 @@
 // worth of mixed row events with the views attached.
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
-#include "roomapi/api/BulkRecord.h"
 #include "roomapi/datamodel/Entities.h"
-#include "roomapi/datamodel/PlayedStream.h"
+#include "support/BenchRoom.h"
+#include "support/Stats.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,24 +20,13 @@
 #include <vector>
 
 using namespace roomapi;
+using benchsupport::applyBulk;
+using benchsupport::BenchOwner;
+using benchsupport::flushDeletes;
+using benchsupport::median;
 using platform::amf::Value;
 
 namespace {
-
-class BenchStream : public PlayedStream {
-public:
-    void receiveAudio(bool) override {}
-    void receiveVideo(bool) override {}
-};
-
-class BenchOwner : public RoomOwner {
-public:
-    int RoomMemberID() const override { return 1; }
-    std::shared_ptr<PlayedStream> CreateSpeakersQueueNetStream(SpeakersQueue&) override {
-        return std::make_shared<BenchStream>();
-    }
-    void DestroySpeakersQueueNetStream(SpeakersQueue&, std::shared_ptr<PlayedStream>) override {}
-};
 
 constexpr int kMembers = 2000;
 constexpr int kQueues = 10;
@@ -118,17 +107,6 @@ QList<Value> keyFrame() {
     return records;
 }
 
-// What the incoming call set does with each record of a bulk (IncomingAPI::UpdateEventBulk, apart
-// from the connection): read its fields in place, note a time stamp, apply the row event.
-void applyBulk(RoomState& db, const QList<Value>& records) {
-    for (const Value& r : records) {
-        const roomapi::BulkRecord record(r);
-        if (!record.timeStamp().isNullOrUndefined())
-            benchmark::DoNotOptimize(record.timeStamp().toDouble());
-        db.UpdateState(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
-    }
-}
-
 const QList<Value>& decodedKeyFrame() {
     static const QList<Value> records = keyFrame();
     return records;
@@ -141,35 +119,6 @@ const QByteArray& encodedKeyFrame() {
     return bytes;
 }
 
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-const char* kViews = R"qml(
-import QtQuick
-Window {
-    width: 480; height: 900; visible: true
-    Column {
-        anchors.fill: parent
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultChatChannel ? room.DefaultChatChannel.TextMessageList : null
-            delegate: Text { text: Name + ": " + Message }
-        }
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultRoom ? room.DefaultRoom.RoomMemberList : null
-            delegate: Text { text: entity.Name + (entity.HandRaised ? " | Hand Raised" : "") }
-        }
-        ListView {
-            width: parent.width; height: 300
-            model: room.DefaultSpeakersQueue ? room.DefaultSpeakersQueue.SpeakerList : null
-            delegate: Text { text: (RoomMember ? RoomMember.Name : "") + " " + SpeakerPosition }
-        }
-    }
-}
-)qml";
-
 // A database with the three list views of the room screen bound to it.
 struct ViewedRoom {
     BenchOwner owner;
@@ -178,7 +127,7 @@ struct ViewedRoom {
 
     ViewedRoom() {
         engine.rootContext()->setContextProperty("room", &db);
-        engine.loadData(kViews);
+        engine.loadData(benchsupport::kRoomListViewsQml);
         if (engine.rootObjects().isEmpty())
             qFatal("the views did not load");
         QCoreApplication::processEvents();
@@ -212,11 +161,6 @@ void BM_ApplyKeyFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records.size());
 }
 BENCHMARK(BM_ApplyKeyFrame)->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Applying the key frame to a bare database against decoding its bytes, paired in each iteration
 // (decode, then apply the records it gave), so that a burst of load on a shared machine falls on

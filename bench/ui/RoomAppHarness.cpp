@@ -142,13 +142,6 @@ void wakeMainThread() {
         QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
 }
 
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double minimum(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }

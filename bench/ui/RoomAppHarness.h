@@ -2,6 +2,7 @@
 
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/Stats.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -98,7 +99,7 @@ QQuickItem* findNamed(QQuickItem* root, const QString& objectName);
 bool processUntil(const std::function<bool()>& done, int limitMs);
 // Wakes the app's thread from another thread, so a processUntil looks at its condition again.
 void wakeMainThread();
-double median(std::vector<double> v);
+using benchsupport::median;
 double minimum(const std::vector<double>& v);
 
 } // namespace roombench

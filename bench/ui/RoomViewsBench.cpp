@@ -3,7 +3,7 @@
 // to a bare room database, in the same run. The ratio is the models' share of getting the room on
 // screen (drawing the first frame is not included).
 #include "roomapi/datamodel/Entities.h"
-#include "roomapi/datamodel/PlayedStream.h"
+#include "support/BenchRoom.h"
 #include "ui/room/ChatOutputList.h"
 #include "ui/room/MemberList.h"
 
@@ -15,23 +15,12 @@ using platform::amf::Value;
 
 namespace {
 
-class BenchStream : public PlayedStream {
-public:
-    void receiveAudio(bool) override {}
-    void receiveVideo(bool) override {}
-};
-
 // The owner of the room database, reachable as the chain's "API" link.
-class BenchApi : public RoomOwner {
+class BenchApi : public benchsupport::BenchOwner {
     Q_OBJECT
     Q_PROPERTY(roomapi::RoomState* Room READ Room CONSTANT)
 public:
     BenchApi() : m_room(std::make_unique<RoomState>(this)) {}
-    int RoomMemberID() const override { return 1; }
-    std::shared_ptr<PlayedStream> CreateSpeakersQueueNetStream(SpeakersQueue&) override {
-        return std::make_shared<BenchStream>();
-    }
-    void DestroySpeakersQueueNetStream(SpeakersQueue&, std::shared_ptr<PlayedStream>) override {}
     RoomState* Room() const { return m_room.get(); }
 
 private:
