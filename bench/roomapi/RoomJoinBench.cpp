@@ -18,6 +18,7 @@
 namespace {
 
 using standin::media::testing::MediaStandin;
+using standin::media::testing::standinWithRowMembers;
 namespace table = standin::media::table;
 
 enum Transport { Rtmp, Rtmpt, RtmptFallback };
@@ -25,24 +26,6 @@ enum Transport { Rtmp, Rtmpt, RtmptFallback };
 // The stand-in of the room size being measured (one at a time: each points the media host's
 // address at itself), its room filled with members that are rows only (no connections); dropped
 // before the application object goes.
-std::unique_ptr<MediaStandin> g_standin;
-int g_standinMembers = 0;
-
-MediaStandin& standinWith(int members) {
-    auto& slot = g_standin;
-    if (slot && g_standinMembers == members)
-        return *slot;
-    slot.reset();
-    g_standinMembers = members;
-    MediaStandin::Options o;
-    o.rooms.maxMembersPerRoom = members + 10;
-    o.rooms.askForDevicesOnJoin = false;
-    slot = std::make_unique<MediaStandin>(o);
-    standin::media::Room* room = slot->server().openRoom(QStringLiteral("lobby"));
-    standin::media::testing::addRowMembers(*room, members - 1); // the joining member makes the last
-    return *slot;
-}
-
 // Runs the event loop until `done` holds, woken by `signal`; false at the limit.
 template <class Sender, class Signal>
 bool waitSignal(Sender* sender, Signal signal, const std::function<bool()>& done, int limitMs) {
@@ -61,7 +44,7 @@ bool waitSignal(Sender* sender, Signal signal, const std::function<bool()>& done
 void BM_ConnectToKeyFrame(benchmark::State& state) {
     const int members = int(state.range(0));
     const auto transport = Transport(state.range(1));
-    MediaStandin& standin = standinWith(members);
+    MediaStandin& standin = standinWithRowMembers(members);
     standin.blockRtmp(transport == RtmptFallback);
     const QString address = transport == Rtmpt ? MediaStandin::rtmptRoomAppUrl() : MediaStandin::roomAppUrl();
     standin::media::Room* room = standin.room(QStringLiteral("lobby"));
@@ -135,6 +118,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_standin.reset();
+    standin::media::testing::releaseStandinWithRowMembers();
     return 0;
 }

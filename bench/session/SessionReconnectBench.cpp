@@ -32,29 +32,11 @@
 namespace {
 
 using standin::media::testing::MediaStandin;
+using standin::media::testing::standinWithRowMembers;
 namespace table = standin::media::table;
 
 enum Phase { FirstConnect, Reconnect };
 enum Wait { DefaultWait, NoWait };
-
-std::unique_ptr<MediaStandin> g_standin;
-int g_standinMembers = 0;
-
-// The room filled with members that are rows only (no connections), as the room API's own
-// benchmark does.
-MediaStandin& standinWith(int members) {
-    if (g_standin && g_standinMembers == members)
-        return *g_standin;
-    g_standin.reset();
-    g_standinMembers = members;
-    MediaStandin::Options o;
-    o.rooms.maxMembersPerRoom = members + 10;
-    o.rooms.askForDevicesOnJoin = false;
-    g_standin = std::make_unique<MediaStandin>(o);
-    standin::media::Room* room = g_standin->server().openRoom(QStringLiteral("lobby"));
-    standin::media::testing::addRowMembers(*room, members - 1); // the joining member makes the last
-    return *g_standin;
-}
 
 // Runs the event loop until `done` holds, woken by the room API's state, member ID and key frame
 // flag; false at the limit. A real event loop, not a polling wait: a poll's sleeps would be counted
@@ -85,7 +67,7 @@ void BM_SessionToKeyFrame(benchmark::State& state) {
     const int members = int(state.range(0));
     const auto phase = Phase(state.range(1));
     const auto wait = Wait(state.range(2));
-    MediaStandin& standin = standinWith(members);
+    MediaStandin& standin = standinWithRowMembers(members);
     standin::media::Room* room = standin.room(QStringLiteral("lobby"));
     for (auto _ : state) {
         standin.dropAll();
@@ -180,7 +162,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_standin.reset();
+    standin::media::testing::releaseStandinWithRowMembers();
     platform::CameraProvider::setInstance(nullptr);
     platform::setStoreLocation(QString());
     return 0;

@@ -2,9 +2,11 @@
 
 #include "standin/media/Room.h"
 #include "standin/media/TableSchema.h"
+#include "standin/media/testing/MediaStandin.h"
 
 #include <QString>
 #include <iterator>
+#include <memory>
 
 namespace standin::media::testing {
 
@@ -28,6 +30,31 @@ int addRowMembers(Room& room, int count) {
     }
     tables.takeChanges();
     return last;
+}
+
+namespace {
+std::unique_ptr<MediaStandin> g_standin;
+int g_filled = 0;
+} // namespace
+
+MediaStandin& standinWithRowMembers(int members) {
+    auto& standin = g_standin;
+    int& filled = g_filled;
+    if (standin && filled == members)
+        return *standin;
+    standin.reset();
+    filled = members;
+    MediaStandin::Options o;
+    o.rooms.maxMembersPerRoom = members + 10;
+    o.rooms.askForDevicesOnJoin = false;
+    standin = std::make_unique<MediaStandin>(o);
+    addRowMembers(*standin->server().openRoom(QStringLiteral("lobby")), members - 1);
+    return *standin;
+}
+
+void releaseStandinWithRowMembers() {
+    g_standin.reset();
+    g_filled = 0;
 }
 
 } // namespace standin::media::testing
