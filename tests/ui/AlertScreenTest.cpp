@@ -5,6 +5,7 @@
 #include "standin/media/testing/MediaStandin.h"
 #include "ui/shell/Shell.h"
 
+#include "support/Output.h"
 #include "support/Wait.h"
 
 #include "foundation/util/AlertDialog.h"
@@ -76,12 +77,6 @@ int inkPixels(const QImage& image, QQuickItem* item) {
     return ink;
 }
 
-QString outputPath(const QString& file) {
-    QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
-    QDir().mkpath(base + "/ui");
-    return base + "/ui/" + file;
-}
-
 // The shell's application window at a given size, with the alert presenter registered on it.
 class AlertScreenTest : public ::testing::Test {
 protected:
@@ -137,7 +132,7 @@ protected:
         testsupport::runFor(50); // one more frame after the fade
         const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(outputPath(file)));
+        ASSERT_TRUE(image.save(testsupport::outputPath("ui", file)));
         for (const QString& name : texts) {
             QQuickItem* item = findItem(box, name);
             ASSERT_NE(item, nullptr) << name.toStdString();

@@ -1,3 +1,4 @@
+#include "support/Output.h"
 #include "support/Peers.h"
 
 #include "roomapi/api/HalvexAPI.h"
@@ -92,10 +93,8 @@ TEST(AssetWindowShot, AVideoAssetWindowOverTheStage) {
 
     const QImage shot = window->grabWindow();
     ASSERT_FALSE(shot.isNull());
-    const QString dir =
-        qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/assets");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(shot.save(dir + QStringLiteral("/video-asset-window.png")));
+    ASSERT_TRUE(shot.save(
+        testsupport::outputPath(QStringLiteral("assets"), QStringLiteral("video-asset-window.png"))));
     // The test pattern's colour bars in the middle, where the asset window sits (an empty window
     // would show one or two colours).
     QSet<QRgb> colours;

@@ -1,3 +1,4 @@
+#include "support/Output.h"
 #include "support/Peers.h"
 #include "support/QuickItems.h"
 
@@ -105,10 +106,8 @@ TEST(RoomScreenAssetShot, AVideoAssetWindowOverTheAppsRoomScreen) {
 
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
-        const QString dir =
-            qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/assets");
-        QDir().mkpath(dir);
-        ASSERT_TRUE(shot.save(dir + QStringLiteral("/app-room-video-asset.png")));
+        ASSERT_TRUE(shot.save(
+            testsupport::outputPath(QStringLiteral("assets"), QStringLiteral("app-room-video-asset.png"))));
 
         // The window lies over the stage, and shows the clip's colour bars (an empty window would
         // show one or two colours).

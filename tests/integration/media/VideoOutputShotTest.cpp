@@ -1,5 +1,7 @@
 #include "MediaRoomFixture.h"
 
+#include "support/Output.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -44,10 +46,8 @@ TEST_F(MediaRoomTest, VideoOutputShowsAPlayedQueueStream) {
     runFor(100);
     const QImage shot = window->grabWindow();
     ASSERT_FALSE(shot.isNull());
-    const QString dir =
-        qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/media");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(shot.save(dir + QStringLiteral("/played-stream.png")));
+    ASSERT_TRUE(
+        shot.save(testsupport::outputPath(QStringLiteral("media"), QStringLiteral("played-stream.png"))));
     // The picture, not the black window: the synthetic picture has many colours.
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 8)

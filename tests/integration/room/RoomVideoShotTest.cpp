@@ -1,5 +1,6 @@
 #include "RoomClients.h"
 
+#include "support/Output.h"
 #include "support/Peers.h"
 #include "support/QuickItems.h"
 
@@ -123,10 +124,7 @@ protected:
     QImage grab(const QString& file) {
         runFor(100);
         const QImage shot = window->grabWindow();
-        const QString dir =
-            qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/room");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + file));
+        EXPECT_TRUE(shot.save(testsupport::outputPath(QStringLiteral("room"), file)));
         return shot;
     }
     // The laid-out picture of the played stream, in window pixels.

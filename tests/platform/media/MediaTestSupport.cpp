@@ -1,5 +1,7 @@
 #include "MediaTestSupport.h"
 
+#include "support/Output.h"
+
 #include "platform/rtmp/flv/FlvFile.h"
 #include "platform/rtmp/flv/FlvWriter.h"
 
@@ -13,10 +15,7 @@
 namespace mediatest {
 
 QString outputDir() {
-    const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath() + "/halvex-test-output");
-    const QString dir = base + "/media";
-    QDir().mkpath(dir);
-    return dir;
+    return testsupport::outputDir(QStringLiteral("media"));
 }
 
 QString outputPath(const QString& name) {

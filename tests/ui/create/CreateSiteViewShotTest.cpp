@@ -2,6 +2,7 @@
 
 #include "app/SimpleCreateRoom.h"
 #include "foundation/utils/ViewUtils.h"
+#include "support/Output.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/create/CreateSiteLogic.h"
@@ -73,10 +74,8 @@ TEST(CreateSiteView, ShowsTheSuggestionAndGoesBack) {
 
     const QImage shot = window->grabWindow();
     ASSERT_FALSE(shot.isNull());
-    const QString dir =
-        qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/create");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(shot.save(dir + QStringLiteral("/create-your-room.png")));
+    ASSERT_TRUE(
+        shot.save(testsupport::outputPath(QStringLiteral("create"), QStringLiteral("create-your-room.png"))));
 
     QQuickItem* back = findNamed(window->contentItem(), QStringLiteral("backButton"));
     ASSERT_NE(back, nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/util/AlertPresenter.h"
 #include "foundation/view/Alert.h"
 #include "platform/core/TestClock.h"
+#include "support/Output.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -23,15 +24,9 @@
 
 namespace kittest {
 
-inline QString outputPath(const QString& file) {
-    const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
-    QDir().mkpath(base + "/ui");
-    return base + "/ui/" + file;
-}
-
 // A plain icon for the touch buttons, written once as a PNG the QML images load.
 inline QString iconFile(const QString& name, QColor colour) {
-    const QString path = outputPath("icons/" + name + ".png");
+    const QString path = testsupport::outputPath("ui", "icons/" + name + ".png");
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!QFile::exists(path)) {
         QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
@@ -131,7 +126,7 @@ protected:
         testsupport::runFor(30);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(outputPath(file)));
+        ASSERT_TRUE(image.save(testsupport::outputPath("ui", file)));
     }
 
     QRectF sceneRect(QQuickItem* i) const { return QRectF(i->mapToScene(QPointF(0, 0)), i->size()); }

@@ -5,6 +5,7 @@
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
 #include "services/RoomServices.h"
+#include "support/Output.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -24,12 +25,6 @@ using roomtest::addRow;
 using testsupport::findNamed;
 
 namespace {
-
-QString outputPath(const QString& file) {
-    const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
-    QDir().mkpath(base + "/ui");
-    return base + "/ui/" + file;
-}
 
 // A room screen in a window of the given size, on the test room, grabbed to a PNG.
 class RoomScreensTest : public RoomViewTest {
@@ -62,7 +57,7 @@ protected:
         testsupport::runFor(50);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(outputPath(file)));
+        ASSERT_TRUE(image.save(testsupport::outputPath("ui", file)));
     }
     QQuickItem* item(const char* name) const {
         return findNamed(window->contentItem(), QString::fromLatin1(name));

@@ -15,6 +15,7 @@
 #include "standin/media/RoomTables.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/Output.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/assets/AssetsController.h"
@@ -47,12 +48,6 @@ using ui::shell::Shell;
 using testsupport::findNamed;
 
 namespace {
-
-QString outputPath(const QString& file) {
-    const QString base = qEnvironmentVariable("HALVEX_TEST_OUTPUT", QDir::currentPath() + "/test-output");
-    QDir().mkpath(base + "/ui");
-    return base + "/ui/" + file;
-}
 
 QString accessibleName(QQuickItem* item) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
@@ -180,7 +175,7 @@ protected:
     QImage grab(const QString& file) {
         testsupport::runFor(50);
         const QImage image = window->grabWindow();
-        EXPECT_TRUE(image.save(outputPath(file)));
+        EXPECT_TRUE(image.save(testsupport::outputPath("ui", file)));
         return image;
     }
     QColor probe(const QImage& image, QQuickItem* item, QPointF at) {
