@@ -7,8 +7,9 @@
 // bound and drawn once (less the bare apply: what the list-model updates cost). The ratio is the
 // join over transfer + decode + apply. Printed besides, to account for the rest of the join: the
 // same apply through the room API's incoming call with its services following the tables, the
-// release of the decoded values (the client lets go of a call this large on the next pass of its
-// event loop, after the key frame is seen loaded, so the join no longer pays it) and the time to
+// release of the decoded values and the decoder's tables (the client lets go of both for a call
+// this large 50 ms after handling it, after the key frame is seen loaded, so the join does not pay
+// it; nor does the decode part, which keeps the tables as the client does) and the time to
 // the server's WhoAmI (handshake and connect).
 #include "standin/media/MediaServer.h"
 #include "standin/media/Room.h"
@@ -167,9 +168,11 @@ void BM_JoinAndItsParts(benchmark::State& state) {
         }
         transfer.push_back(elapsedMs(t));
 
-        // Decode: as the client's connection decodes a server call.
+        // Decode: as the client's connection decodes a server call, keeping the decoder's tables to
+        // let go of with the values (the client does both after the call is handled).
+        std::shared_ptr<const void> tables;
         t.start();
-        auto call = std::make_unique<rtmp::Command>(rtmp::decodeCommand(kf.bulk));
+        auto call = std::make_unique<rtmp::Command>(rtmp::decodeCommand(kf.bulk, tables));
         QList<Value> records = call->args.value(0).elements();
         decode.push_back(elapsedMs(t));
         if (records.size() != kf.records) {
@@ -214,10 +217,12 @@ void BM_JoinAndItsParts(benchmark::State& state) {
         }
         flushDeletes();
 
-        // Releasing the decoded values, which the join does once the bulk is applied.
+        // Releasing the decoded values and the decoder's tables, which the join does once the bulk
+        // is applied.
         t.start();
         records.clear();
         call.reset();
+        tables.reset();
         release.push_back(elapsedMs(t));
 
         // The join.
