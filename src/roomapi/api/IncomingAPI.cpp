@@ -58,20 +58,24 @@ void IncomingAPI::UpdateEvent(int eventID, const QString& tableName, const Value
 void IncomingAPI::UpdateEventBulk(const Value& events) {
     const QList<Value> records = recordList(events, "UpdateEventBulk");
     bool keyFrame = false;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        try {
-            const BulkRecord record(records[i]);
-            if (record.isClear())
-                keyFrame = true;
-            if (!record.timeStamp().isNullOrUndefined())
-                TimeStamp(record.timeStamp().toDouble());
-            UpdateEvent(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
-        } catch (...) {
-            // The rest of the bulk is not applied, and it counts as no key frame.
-            qCInfo(lcRoomApi).noquote()
-                << "IncomingAPI.UpdateEventBulk(): record" << i << "of" << records.size()
-                << "failed:" << platform::describeError(std::current_exception());
-            throw;
+    {
+        // Views catch up with the whole bulk before the key frame is announced.
+        const RoomState::BulkScope bulk(*m_api.Room());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            try {
+                const BulkRecord record(records[i]);
+                if (record.isClear())
+                    keyFrame = true;
+                if (!record.timeStamp().isNullOrUndefined())
+                    TimeStamp(record.timeStamp().toDouble());
+                UpdateEvent(record.eventID(), record.tableName(), record.id(), record.key(), record.value());
+            } catch (...) {
+                // The rest of the bulk is not applied, and it counts as no key frame.
+                qCInfo(lcRoomApi).noquote()
+                    << "IncomingAPI.UpdateEventBulk(): record" << i << "of" << records.size()
+                    << "failed:" << platform::describeError(std::current_exception());
+                throw;
+            }
         }
     }
     if (keyFrame)

@@ -131,6 +131,15 @@ void RoomState::setKeyFrameLoaded(bool loaded) {
     writeProperty(this, m_keyFrameLoaded, loaded, "KeyFrameLoaded", &RoomState::KeyFrameLoadedChanged);
 }
 
+RoomState::BulkScope::BulkScope(RoomState& room) : m_room(&room) {
+    ++room.m_bulkDepth;
+}
+
+RoomState::BulkScope::~BulkScope() {
+    if (m_room && --m_room->m_bulkDepth == 0)
+        emit m_room->bulkApplied();
+}
+
 void RoomState::followDerivedRows() {
     for (int index :
          {int(tables::SpeakersQueue), int(tables::Room), int(tables::ChatChannel), int(tables::Group)}) {

@@ -59,6 +59,22 @@ public:
     bool KeyFrameLoaded() const { return m_keyFrameLoaded; }
     void setKeyFrameLoaded(bool loaded);
 
+    // Marks a run of row events that arrive together (a bulk from the server), so that a view can
+    // hold back its own updates while it runs and catch up once at bulkApplied(). The tables and
+    // their events are the same as without it. Runs nest; bulkApplied() comes when the outermost ends,
+    // also when it ends by an error.
+    class BulkScope {
+    public:
+        explicit BulkScope(RoomState& room);
+        ~BulkScope();
+        BulkScope(const BulkScope&) = delete;
+        BulkScope& operator=(const BulkScope&) = delete;
+
+    private:
+        QPointer<RoomState> m_room;
+    };
+    bool applyingBulk() const { return m_bulkDepth > 0; }
+
     SpeakersQueue* DefaultSpeakersQueue() const { return m_defaultSpeakersQueue.get(); }
     Room* DefaultRoom() const { return m_defaultRoom.get(); }
     ChatChannel* DefaultChatChannel() const { return m_defaultChatChannel.get(); }
@@ -68,6 +84,7 @@ public:
     Group* ObserverGroup() const { return m_groups[3].get(); }
 
 signals:
+    void bulkApplied();
     void MeChanged();
     void KeyFrameLoadedChanged();
     void DefaultSpeakersQueueChanged();
@@ -101,6 +118,7 @@ private:
     std::shared_ptr<DataModelObjectBroker> m_broker;
     std::shared_ptr<RoomMember> m_me;
     bool m_keyFrameLoaded = false;
+    int m_bulkDepth = 0;
     std::shared_ptr<SpeakersQueue> m_defaultSpeakersQueue;
     std::shared_ptr<Room> m_defaultRoom;
     std::shared_ptr<ChatChannel> m_defaultChatChannel;

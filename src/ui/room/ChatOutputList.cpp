@@ -2,6 +2,7 @@
 
 #include "platform/core/Deferred.h"
 #include "roomapi/datamodel/Entities.h"
+#include "roomapi/datamodel/RoomState.h"
 
 namespace ui::room {
 
@@ -22,6 +23,8 @@ void ChatOutputList::setController(QObject* controller) {
 }
 
 void ChatOutputList::componentStart() {
+    m_roomWatch = platform::ChainWatcher::bindSetter(m_controller, QStringLiteral("session.API.Room"),
+                                                     [this](const QVariant& v) { onRoom(v); });
     m_channelWatch = platform::ChainWatcher::bindSetter(m_controller,
                                                         QStringLiteral("session.API.Room.DefaultChatChannel"),
                                                         [this](const QVariant& v) { onChannel(v); });
@@ -39,6 +42,30 @@ void ChatOutputList::onChannel(const QVariant& value) {
         return;
     follow(channel->TextMessageList());
     rebuild();
+}
+
+void ChatOutputList::onRoom(const QVariant& value) {
+    auto* room = qobject_cast<roomapi::RoomState*>(value.value<QObject*>());
+    if (room == m_room)
+        return;
+    flushPending();
+    disconnect(m_bulkDone);
+    m_room = room;
+    if (room)
+        m_bulkDone = connect(room, &roomapi::RoomState::bulkApplied, this, &ChatOutputList::flushPending);
+}
+
+void ChatOutputList::flushPending() {
+    if (m_pending.empty())
+        return;
+    const int first = int(m_lines.size());
+    beginInsertRows({}, first, first + int(m_pending.size()) - 1);
+    m_lines.insert(m_lines.end(), std::make_move_iterator(m_pending.begin()),
+                   std::make_move_iterator(m_pending.end()));
+    m_pending.clear();
+    endInsertRows();
+    emit countChanged();
+    scrollToBottom();
 }
 
 void ChatOutputList::follow(roomapi::EntityCollection* list) {
@@ -60,6 +87,7 @@ void ChatOutputList::unfollow() {
 void ChatOutputList::rebuild() {
     beginResetModel();
     m_lines.clear();
+    m_pending.clear(); // the list's rows, read below, hold them
     if (m_followed) {
         m_lines.reserve(std::size_t(m_followed->count()));
         for (const auto& row : m_followed->rows()) {
@@ -85,6 +113,14 @@ void ChatOutputList::onListChange(platform::Event& e) {
     case CollectionChangeEvent::Kind::Add: {
         if (change.items.empty())
             return;
+        if (m_room && m_room->applyingBulk()) {
+            for (roomapi::EntityBase* row : change.items) {
+                const auto* m = static_cast<const roomapi::TextMessage*>(row);
+                m_pending.push_back({m, m->Name(), m->Message()});
+            }
+            return;
+        }
+        flushPending();
         const int first = int(m_lines.size());
         beginInsertRows({}, first, first + int(change.items.size()) - 1);
         for (roomapi::EntityBase* row : change.items) {
@@ -100,6 +136,7 @@ void ChatOutputList::onListChange(platform::Event& e) {
         if (change.items.empty() ||
             (change.property != QLatin1String("Message") && change.property != QLatin1String("Name")))
             return;
+        flushPending();
         const int i = indexOf(change.items.front());
         if (i < 0)
             return;
@@ -111,6 +148,7 @@ void ChatOutputList::onListChange(platform::Event& e) {
         return;
     }
     case CollectionChangeEvent::Kind::Remove: {
+        flushPending();
         bool removed = false;
         for (roomapi::EntityBase* row : change.items) {
             const int i = indexOf(row);

@@ -14,6 +14,7 @@ class Event;
 namespace roomapi {
 class ChatChannel;
 class EntityCollection;
+class RoomState;
 class TextMessage;
 class EntityBase;
 } // namespace roomapi
@@ -24,7 +25,8 @@ namespace ui::room {
 // channel's messages, appended to as lines arrive, and changed in place when the server edits a name or a
 // text. A line the server deletes leaves the view (the older behaviour kept deleted lines shown until the
 // channel emptied). Rows carry "text": the name in bold, ": ", the message, both escaped, so a name or
-// message never formats the line.
+// message never formats the line. The lines of a bulk (a key frame brings thousands) join the
+// model together once the bulk is applied, as one insertion.
 class ChatOutputList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -62,6 +64,8 @@ signals:
 private:
     void componentStart();
     void onChannel(const QVariant& value);
+    void onRoom(const QVariant& value);
+    void flushPending();
     void follow(roomapi::EntityCollection* list);
     void unfollow();
     void onListChange(platform::Event& e);
@@ -70,6 +74,9 @@ private:
     QPointer<QObject> m_controller;
     ControllerStart m_start;
     std::unique_ptr<platform::ChainWatcher> m_channelWatch;
+    std::unique_ptr<platform::ChainWatcher> m_roomWatch;
+    QPointer<roomapi::RoomState> m_room;
+    QMetaObject::Connection m_bulkDone;
     QPointer<roomapi::ChatChannel> m_channel;
     QPointer<roomapi::EntityCollection> m_followed;
     struct Line {
@@ -80,6 +87,7 @@ private:
     int indexOf(const roomapi::EntityBase* message) const;
 
     std::vector<Line> m_lines;
+    std::vector<Line> m_pending; // added during the bulk being applied, after m_lines
     bool m_scrollPending = false;
 };
 

@@ -99,6 +99,51 @@ TEST_F(ApiTest, AClearOfAnUnknownTableStillMakesTheBulkAKeyFrame) {
     EXPECT_EQ(api->Room()->SettingsList()->count(), 3); // nothing was cleared
 }
 
+TEST_F(ApiTest, ABulkIsAnnouncedOnceAppliedBeforeItsKeyFrameAlsoWhenItFails) {
+    join();
+    QStringList seen;
+    QList<bool> during; // applyingBulk() at each row event
+    const auto probe = [&](const char* what) {
+        return [&seen, what] { seen.append(QString::fromLatin1(what)); };
+    };
+    QObject::connect(api->Room(), &roomapi::RoomState::bulkApplied, probe("bulk applied"));
+    QObject::connect(api->Room(), &roomapi::RoomState::KeyFrameLoadedChanged, probe("key frame"));
+    api->Room()->SettingsList()->addEventListener(roomapi::CollectionChangeEvent::COLLECTION_CHANGE,
+                                                  {this, "rows"}, [&](platform::Event&) {
+                                                      during.append(api->Room()->applyingBulk());
+                                                      if (seen.isEmpty() || seen.last() != "rows")
+                                                          seen.append(QStringLiteral("rows"));
+                                                  });
+    server.call(
+        QStringLiteral("UpdateEventBulk"),
+        {Value::array({record(clearTable("Settings")), record(addRow("Settings", Value::object({{"ID", 1}}))),
+                       record(addRow("Settings", Value::object({{"ID", 2}})))})});
+    pump();
+    EXPECT_EQ(seen, (QStringList{"rows", "bulk applied", "key frame"}));
+    EXPECT_FALSE(during.contains(false));
+    EXPECT_FALSE(api->Room()->applyingBulk());
+
+    seen.clear();
+    during.clear();
+    EXPECT_THROW(
+        api->InAPI()->UpdateEventBulk(Value::array({record(addRow("Settings", Value::object({{"ID", 3}}))),
+                                                    record(updateRow("Settings", 99, "Name", "x"))})),
+        platform::Error);
+    EXPECT_EQ(seen, (QStringList{"rows", "bulk applied"}));
+    EXPECT_FALSE(during.contains(false));
+    EXPECT_FALSE(api->Room()->applyingBulk());
+    // Single row events are no bulk.
+    seen.clear();
+    during.clear();
+    server.call(QStringLiteral("UpdateEvent"),
+                {1, "Settings", "4", Value::null(), Value::object({{"ID", 4}})});
+    pump();
+    EXPECT_EQ(seen, (QStringList{"rows"}));
+    EXPECT_FALSE(during.contains(true));
+    api->Room()->SettingsList()->removeEventListener(roomapi::CollectionChangeEvent::COLLECTION_CHANGE,
+                                                     {this, "rows"});
+}
+
 TEST_F(ApiTest, ABulkStopsAtItsFirstErrorWhichReachesTheGlobalHandlerOnce) {
     join();
     const Value broken = Value::array({

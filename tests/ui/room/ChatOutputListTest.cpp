@@ -1,5 +1,6 @@
 #include "RoomViewFixture.h"
 
+#include "platform/core/Error.h"
 #include "support/Wait.h"
 #include "ui/room/ChatOutputList.h"
 
@@ -22,6 +23,16 @@ QStringList texts(const ChatOutputList& chat) {
 
 Value line(int id, const QString& name, const QString& message) {
     return Value::object({{"ID", id}, {"Name", name}, {"Message", message}, {"ChatChannelID", 1}});
+}
+
+// The records of one "UpdateEventBulk", as the server sends them.
+Value bulk(const std::vector<roomtest::RowEvent>& events) {
+    QList<Value> records;
+    int n = 1;
+    for (const roomtest::RowEvent& e : events)
+        records.append(Value::object(
+            {{"EventID", n++}, {"TableName", e.table}, {"ID", e.id}, {"Key", e.key}, {"Value", e.value}}));
+    return Value::array(records);
 }
 
 class ChatOutputListTest : public RoomViewTest {};
@@ -54,6 +65,70 @@ TEST_F(ChatOutputListTest, KeyFrameShowsEveryLineInOrderAndScrollsOnceToTheEnd) 
     EXPECT_TRUE(testsupport::waitFor([&] { return scrolled.count() > 0; }));
     testsupport::runFor(20);
     EXPECT_EQ(scrolled.count(), 1); // the scroll requests of one update coalesce
+}
+
+TEST_F(ChatOutputListTest, TheLinesOfABulkJoinTheViewOnceItIsApplied) {
+    const QString table = QStringLiteral("TextMessage");
+    std::vector<roomtest::RowEvent> fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty.push_back(addRow(table, line(100 + i, "N", QString::number(i))));
+    QStringList fiftyTexts{"<b>Bob</b>: hello", "<b>Cid</b>: hi"};
+    for (int i = 1; i <= 50; ++i)
+        fiftyTexts.append(QStringLiteral("<b>N</b>: %1").arg(i));
+    struct Case {
+        const char* what;
+        std::vector<roomtest::RowEvent> events;
+        bool fails;
+        QStringList texts;
+        int insertions;
+    };
+    const std::vector<Case> cases = {
+        {"fifty adds", fifty, false, fiftyTexts, 1},
+        {"a line removed and one edited in the bulk",
+         {addRow(table, line(101, "N", "1")), addRow(table, line(102, "N", "2")), removeRow(table, 1),
+          addRow(table, line(103, "N", "3")), updateRow(table, 102, QStringLiteral("Message"), "two"),
+          removeRow(table, 101), addRow(table, line(104, "N", "4"))},
+         false,
+         {"<b>Cid</b>: hi", "<b>N</b>: two", "<b>N</b>: 3", "<b>N</b>: 4"},
+         3},
+        // What was applied before the failing record shows.
+        {"a bulk that fails",
+         {addRow(table, line(101, "N", "1")), addRow(table, line(102, "N", "2")),
+          updateRow(table, 999, QStringLiteral("Message"), "x"), addRow(table, line(103, "N", "3"))},
+         true,
+         {"<b>Bob</b>: hello", "<b>Cid</b>: hi", "<b>N</b>: 1", "<b>N</b>: 2"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomEntry room;
+        room.join(clock);
+        controller.setSession(room.session);
+        controller.setInitialized(true);
+        ChatOutputList chat;
+        chat.setController(&controller);
+        QSignalSpy inserted(&chat, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&chat, &QAbstractItemModel::modelReset);
+        // While the bulk is applied the view is not told of its lines one by one.
+        int countDuring = -1;
+        room.api->Room()->TextMessageList()->addEventListener(
+            roomapi::CollectionChangeEvent::COLLECTION_CHANGE, {&chat, "probe"},
+            [&](platform::Event&) { countDuring = std::max(countDuring, chat.rowCount()); });
+        if (c.fails) {
+            EXPECT_THROW(room.api->InAPI()->UpdateEventBulk(bulk(c.events)), platform::Error);
+        } else {
+            room.api->InAPI()->UpdateEventBulk(bulk(c.events));
+        }
+        EXPECT_EQ(texts(chat), c.texts);
+        EXPECT_EQ(inserted.count(), c.insertions);
+        EXPECT_EQ(reset.count(), 0);
+        if (c.insertions == 1) {
+            EXPECT_EQ(countDuring, 2);
+        }
+        room.api->Room()->TextMessageList()->removeEventListener(
+            roomapi::CollectionChangeEvent::COLLECTION_CHANGE, {&chat, "probe"});
+        controller.setSession(nullptr);
+    }
 }
 
 TEST_F(ChatOutputListTest, LinesChangeInPlace) {
