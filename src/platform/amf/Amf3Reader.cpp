@@ -6,6 +6,7 @@
 #include "platform/amf/ValueNodes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::amf {
 
@@ -48,6 +49,9 @@ void Amf3Reader::reset() {
     m_strings.clear();
     m_traits.clear();
     m_shapes.clear();
+    m_traitSlots.clear();
+    m_recentTraits = {};
+    m_nextRecent = 0;
     m_objects.clear();
     m_ownership.clear();
     if (m_ownBudget)
@@ -88,7 +92,7 @@ quint32 Amf3Reader::readU29Tail(quint8 first, const char* what) {
     return (v << 8) | m_in->readU8(what);
 }
 
-const QString& Amf3Reader::readString(const char* what) {
+const QString& Amf3Reader::readString(const char* what, std::span<const QString* const> expected) {
     static const QString empty;
     const qsizetype start = m_in->position();
     const quint32 header = readU29(what);
@@ -106,6 +110,12 @@ const QString& Amf3Reader::readString(const char* what) {
         return empty;
     m_in->require(length, what);
     m_budget->addPayload(*m_in, length);
+    for (const QString* text : expected)
+        if (m_in->nextIsAscii(length, *text)) {
+            m_in->skip(length, what);
+            m_strings.push_back(*text);
+            return m_strings.back();
+        }
     m_strings.push_back(m_in->readUtf8(length, what));
     return m_strings.back();
 }
@@ -207,33 +217,59 @@ Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
     m_budget->enter(*m_in, depth);
 
     std::shared_ptr<const Traits> traits;
-    size_t traitsIndex = 0;
+    size_t shapeSlot = 0;
     if (!(header & 2)) {
         const quint32 index = header >> 2;
-        traitsIndex = index;
         if (index >= m_traits.size())
             m_in->failAt(start, QStringLiteral("traits reference %1 out of range (%2 traits so far)")
                                     .arg(index)
                                     .arg(m_traits.size()));
         traits = m_traits[index];
+        shapeSlot = m_traitSlots[index];
     } else {
+        // Writers that send no references spell the same traits out for every object: their names
+        // are shared with the recent traits that spell them, and equal traits are one.
+        std::array<const QString*, std::tuple_size_v<decltype(m_recentTraits)>> expected{};
+        size_t expectedCount = 0;
+        const auto expectedNames = [&](auto nameOf) {
+            expectedCount = 0;
+            for (const RecentTraits& recent : m_recentTraits)
+                if (recent.traits)
+                    if (const QString* name = nameOf(*recent.traits))
+                        expected[expectedCount++] = name;
+            return std::span<const QString* const>(expected.data(), expectedCount);
+        };
+        const auto className = [](const Traits& r) { return &r.className; };
         auto t = std::make_shared<Traits>();
         if (header & 4) {
-            t->className = readString("class name");
+            t->className = readString("class name", expectedNames(className));
             t->dynamic = false;
             t->externalizable = true;
         } else {
             t->dynamic = header & 8;
             const quint32 count = header >> 4;
-            t->className = readString("class name");
+            t->className = readString("class name", expectedNames(className));
             t->sealedNames.reserve(std::min(checkedCount(count, 1, "traits"), kReserveCap));
             for (quint32 i = 0; i < count; ++i)
-                t->sealedNames.append(readString("sealed member name"));
+                t->sealedNames.append(readString("sealed member name", expectedNames([i](const Traits& r) {
+                                                     return i < quint32(r.sealedNames.size())
+                                                                ? &r.sealedNames[i]
+                                                                : nullptr;
+                                                 })));
         }
-        traits = t;
-        traitsIndex = m_traits.size();
+        const auto same = std::find_if(m_recentTraits.begin(), m_recentTraits.end(),
+                                       [&](const RecentTraits& r) { return r.traits && *r.traits == *t; });
+        if (same != m_recentTraits.end()) {
+            traits = same->traits;
+            shapeSlot = same->slot;
+        } else {
+            traits = std::move(t);
+            shapeSlot = m_shapes.size();
+            m_shapes.emplace_back();
+            m_recentTraits[m_nextRecent++ % m_recentTraits.size()] = {traits, shapeSlot};
+        }
         m_traits.push_back(traits);
-        m_shapes.emplace_back();
+        m_traitSlots.push_back(shapeSlot);
     }
 
     auto node = std::make_shared<ObjectNode>();
@@ -262,7 +298,7 @@ Value Amf3Reader::readObject(int depth, int& height, qsizetype start) {
             childMax = std::max(childMax, h);
         }
         if (t.dynamic)
-            readDynamicMembers(*node, traitsIndex, depth, childMax);
+            readDynamicMembers(*node, shapeSlot, depth, childMax);
     }
     height = childMax + 1;
     complete(index, height);
@@ -277,21 +313,31 @@ bool sameString(const QString& a, const QString& b) {
 
 } // namespace
 
-void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t traitsIndex, int depth, int& childMax) {
+void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int depth, int& childMax) {
     // Objects of one class tend to carry the same names in the same order, each sent as a reference
-    // to one string of the table. While every name so far is the same string as a remembered shape's
-    // at its position, the name cannot repeat an earlier one (a shape's names differ), so it is
-    // appended without searching.
+    // to one string of the table, or spelled out again by writers that send no references (a name
+    // that spells the expected one is then shared with it). While every name so far is the same
+    // string as a remembered shape's at its position, the name cannot repeat an earlier one (a
+    // shape's names differ), so it is appended without searching.
     std::shared_ptr<const NameShape> shape;
     bool asShape = true;
     int h = 0;
+    std::array<const QString*, kShapesPerTraits> expected{};
     for (;;) {
-        const QString& name = readString("dynamic member name");
+        const size_t at = size_t(node.dynamic.size());
+        size_t expectedCount = 0;
+        if (at == 0) {
+            for (const auto& known : m_shapes[shapeSlot])
+                expected[expectedCount++] = &known->front();
+        } else if (asShape && shape && at < shape->size()) {
+            expected[expectedCount++] = &(*shape)[at];
+        }
+        const QString& name = readString("dynamic member name",
+                                         std::span<const QString* const>(expected.data(), expectedCount));
         if (name.isEmpty())
             break;
-        const size_t at = size_t(node.dynamic.size());
         if (at == 0) {
-            for (const auto& known : m_shapes[traitsIndex])
+            for (const auto& known : m_shapes[shapeSlot])
                 if (sameString(known->front(), name)) {
                     shape = known;
                     node.dynamic.reserve(qsizetype(shape->size()));
@@ -319,7 +365,7 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t traitsIndex, int de
     names->reserve(size_t(count));
     for (const auto& member : node.dynamic.items())
         names->push_back(member.first);
-    auto& shapes = m_shapes[traitsIndex];
+    auto& shapes = m_shapes[shapeSlot];
     for (auto& known : shapes)
         if (sameString(known->front(), names->front())) {
             known = std::move(names);

@@ -6,8 +6,10 @@
 #include "platform/amf/Value.h"
 
 #include <QList>
+#include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::amf {
@@ -52,14 +54,16 @@ private:
     }
     quint32 readU29Tail(quint8 first, const char* what);
     // A reference into the string table: valid until the next string is read.
-    const QString& readString(const char* what);
+    // A string, or a reference to one read before. An inline string that spells one of `expected`
+    // is that string, shared (no new text is made for it).
+    const QString& readString(const char* what, std::span<const QString* const> expected = {});
     bool reference(quint32 header, int depth, qsizetype start, Value& out, int& height);
     qsizetype registerObject(const Value& v, bool complete);
     void complete(qsizetype index, int height);
     qsizetype checkedCount(quint32 count, qsizetype minBytesEach, const char* what);
 
     Value readObject(int depth, int& height, qsizetype start);
-    void readDynamicMembers(detail::ObjectNode& node, size_t traitsIndex, int depth, int& childMax);
+    void readDynamicMembers(detail::ObjectNode& node, size_t shapeSlot, int depth, int& childMax);
     Value readArray(int depth, int& height, qsizetype start);
     Value readText(quint8 marker, int depth, int& height, qsizetype start);
     Value readDate(int depth, int& height, qsizetype start);
@@ -74,12 +78,20 @@ private:
     detail::DecodeBudget* m_budget;
     std::vector<QString> m_strings;
     std::vector<std::shared_ptr<const Traits>> m_traits;
-    // Per traits: the dynamic member names of recent objects, each list in order and all different
-    // (see readDynamicMembers).
+    // Per distinct traits (m_traitSlots maps the table's index to one): the dynamic member names of
+    // recent objects, each list in order and all different (see readDynamicMembers).
     using NameShape = std::vector<QString>;
     static constexpr size_t kShapesPerTraits = 4;
     std::vector<std::vector<std::shared_ptr<const NameShape>>> m_shapes;
+    std::vector<size_t> m_traitSlots;
     size_t m_nextShape = 0;
+    // Traits spelled out lately, with their slot: writers that send no references repeat them.
+    struct RecentTraits {
+        std::shared_ptr<const Traits> traits;
+        size_t slot = 0;
+    };
+    std::array<RecentTraits, 4> m_recentTraits;
+    size_t m_nextRecent = 0;
     std::vector<detail::Slot> m_objects;
     detail::GraphOwnership m_ownership;
 };

@@ -58,6 +58,18 @@ public:
     QString readStr16(const char* what); // U16 length + UTF-8
     QString readStr32(const char* what); // U32 length + UTF-8
     void skip(qsizetype n, const char* what);
+    // True when the next n bytes are plain ASCII spelling `text`, so that reading them as UTF-8
+    // would give `text` again: a decoder that expects a name can share the one it has.
+    bool nextIsAscii(qsizetype n, QStringView text) const {
+        if (n != text.size() || n > remaining())
+            return false;
+        const uchar* p = cur();
+        const char16_t* t = text.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            if (p[i] >= 0x80 || p[i] != t[i])
+                return false;
+        return true;
+    }
 
     // Throws unless n more bytes are there.
     void require(qsizetype n, const char* what) const {

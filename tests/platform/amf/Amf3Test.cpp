@@ -364,3 +364,44 @@ TEST(Amf3, ObjectsOfOneClassMayRepeatReorderOrDropTheNamesOfTheLast) {
         EXPECT_EQ(v[int(i)].keys(), expected[i].keys());
     }
 }
+
+TEST(Amf3, ObjectsSpelledOutWithoutReferencesDecodeAsWithThemAndShareTheirNames) {
+    // Writers that send no references repeat every object's traits and names; the reader shares
+    // the names and traits it expects, and must give exactly what the spelled-out bytes say.
+    const QList<Value> objects = {
+        Value::object({{"ID", 1}, {"Name", "Ann"}}),
+        Value::object({{"ID", 2}, {"Name", "Bob"}}),
+        Value::object({{"IDs", 3}, {"Name", "Cid"}}),          // a longer name where one is expected
+        Value::object({{"I", 4}, {"Nam", "Dee"}}),             // shorter names
+        Value::object({{"Name", "Eve"}, {"ID", 5}}),           // the names in another order
+        Value::object({{"ID", 6}}),                            // one dropped
+        Value::object({{"ID", 7}, {"Name", "Fay"}, {"X", 1}}), // one more
+        Value::object({{"名前", "Gus"}, {"é", 8}}),            // not ASCII
+        Value::object({{"名前", "Hal"}, {"é", 9}}),
+        Value::object({{"id", 10}, {"name", "Ida"}}), // case differs
+        Value::typedObject("halvex.Row", {{"ID", 11}}),
+        Value::typedObject("halvex.Row", {{"ID", 12}}),
+        Value::typedObject("halvex.Rows", {{"ID", 13}}), // another class
+        Value::object({{"ID", 14}, {"Name", "Jo"}}),
+    };
+    const Value list = Value::array(objects);
+    const QByteArray spelled = Amf3Writer::encode(list, {.references = false});
+    const Value fromSpelled = Amf3Reader::decode(spelled);
+    const Value fromReferenced = Amf3Reader::decode(Amf3Writer::encode(list, {.references = true}));
+    ASSERT_EQ(fromSpelled.size(), objects.size());
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Value& got = fromSpelled[int(i)];
+        EXPECT_EQ(got, objects[i]);
+        EXPECT_EQ(got, fromReferenced[int(i)]);
+        EXPECT_EQ(got.keys(), objects[i].keys());
+        EXPECT_EQ(got.className(), objects[i].className());
+    }
+    // Names met again share the first one's text.
+    EXPECT_EQ(fromSpelled[1].keys()[0].constData(), fromSpelled[0].keys()[0].constData());
+    EXPECT_EQ(fromSpelled[1].keys()[1].constData(), fromSpelled[0].keys()[1].constData());
+    EXPECT_EQ(fromSpelled[11].traits(), fromSpelled[10].traits());
+    EXPECT_EQ(fromSpelled[11].className().constData(), fromSpelled[10].className().constData());
+    // A truncated spelled-out stream still fails where it ends.
+    EXPECT_THROW(Amf3Reader::decode(spelled.left(spelled.size() - 3)), DecodeError);
+}
