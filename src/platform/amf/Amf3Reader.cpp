@@ -163,7 +163,7 @@ qsizetype Amf3Reader::checkedCount(quint32 count, qsizetype minBytesEach, const 
     return qsizetype(count);
 }
 
-Value Amf3Reader::readValue(int depth, int& height) {
+Value Amf3Reader::readValue(int depth, int& height, const QString* expectedText) {
     height = 0;
     const qsizetype start = m_in->position();
     m_budget->addElements(*m_in);
@@ -184,7 +184,8 @@ Value Amf3Reader::readValue(int depth, int& height) {
     case 0x05:
         return m_in->readDouble("double");
     case 0x06:
-        return readString("string");
+        return expectedText ? readString("string", std::span<const QString* const>(&expectedText, 1))
+                            : readString("string");
     case 0x07:
     case 0x0B:
         return readText(marker, depth, height, start);
@@ -318,8 +319,9 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
     // to one string of the table, or spelled out again by writers that send no references (a name
     // that spells the expected one is then shared with it). While every name so far is the same
     // string as a remembered shape's at its position, the name cannot repeat an earlier one (a
-    // shape's names differ), so it is appended without searching.
-    std::shared_ptr<const NameShape> shape;
+    // shape's names differ), so it is appended without searching. Such writers also repeat texts
+    // (a table's name in every record): one that spells the last object's at its place is shared.
+    std::shared_ptr<NameShape> shape;
     bool asShape = true;
     int h = 0;
     std::array<const QString*, kShapesPerTraits> expected{};
@@ -328,9 +330,9 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
         size_t expectedCount = 0;
         if (at == 0) {
             for (const auto& known : m_shapes[shapeSlot])
-                expected[expectedCount++] = &known->front();
-        } else if (asShape && shape && at < shape->size()) {
-            expected[expectedCount++] = &(*shape)[at];
+                expected[expectedCount++] = &known->names.front();
+        } else if (asShape && shape && at < shape->names.size()) {
+            expected[expectedCount++] = &shape->names[at];
         }
         const QString& name = readString("dynamic member name",
                                          std::span<const QString* const>(expected.data(), expectedCount));
@@ -338,23 +340,28 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
             break;
         if (at == 0) {
             for (const auto& known : m_shapes[shapeSlot])
-                if (sameString(known->front(), name)) {
+                if (sameString(known->names.front(), name)) {
                     shape = known;
-                    node.dynamic.reserve(qsizetype(shape->size()));
+                    node.dynamic.reserve(qsizetype(shape->names.size()));
                     break;
                 }
         }
-        asShape = asShape && shape && at < shape->size() && sameString((*shape)[at], name);
+        asShape = asShape && shape && at < shape->names.size() && sameString(shape->names[at], name);
         bool replaced = false;
         // The slot is taken before the value is read: nothing else changes this node meanwhile.
         Value& slot = asShape ? node.dynamic.appendNew(name) : node.dynamic.place(name, &replaced);
         if (replaced)
             m_budget->replacedMembers = true;
-        slot = readValue(depth + 1, h);
+        // The shape is held here, and its texts keep their size, so the pointer stays good while
+        // the value (maybe an object of the same shape) is read.
+        QString* lastText = asShape ? &shape->texts[at] : nullptr;
+        slot = readValue(depth + 1, h, lastText && !lastText->isEmpty() ? lastText : nullptr);
+        if (lastText)
+            *lastText = slot.isString() ? slot.toString() : QString();
         childMax = std::max(childMax, h);
     }
     const qsizetype count = node.dynamic.size();
-    if (asShape && shape && size_t(count) == shape->size())
+    if (asShape && shape && size_t(count) == shape->names.size())
         return;
     // Room taken for a shape the object did not follow is given back, so that what a hostile
     // stream makes us hold stays in proportion to what it sends.
@@ -362,12 +369,15 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
     if (count == 0 || count > kReserveCap)
         return;
     auto names = std::make_shared<NameShape>();
-    names->reserve(size_t(count));
-    for (const auto& member : node.dynamic.items())
-        names->push_back(member.first);
+    names->names.reserve(size_t(count));
+    names->texts.reserve(size_t(count));
+    for (const auto& [name, value] : node.dynamic.items()) {
+        names->names.push_back(name);
+        names->texts.push_back(value.isString() ? value.toString() : QString());
+    }
     auto& shapes = m_shapes[shapeSlot];
     for (auto& known : shapes)
-        if (sameString(known->front(), names->front())) {
+        if (sameString(known->names.front(), names->names.front())) {
             known = std::move(names);
             return;
         }

@@ -47,7 +47,8 @@ private:
     friend class Amf0Reader;
     Amf3Reader(ByteReader& input, detail::DecodeBudget* budget);
 
-    Value readValue(int depth, int& height);
+    // `expectedText`, when given, is shared if the value is an inline text that spells it.
+    Value readValue(int depth, int& height, const QString* expectedText = nullptr);
     quint32 readU29(const char* what) {
         const quint8 first = m_in->readU8(what);
         return first & 0x80 ? readU29Tail(first, what) : first;
@@ -79,10 +80,14 @@ private:
     std::vector<QString> m_strings;
     std::vector<std::shared_ptr<const Traits>> m_traits;
     // Per distinct traits (m_traitSlots maps the table's index to one): the dynamic member names of
-    // recent objects, each list in order and all different (see readDynamicMembers).
-    using NameShape = std::vector<QString>;
+    // recent objects, each list in order and all different, with the last such object's texts by
+    // position (see readDynamicMembers).
+    struct NameShape {
+        std::vector<QString> names;
+        std::vector<QString> texts; // empty where the value was no text
+    };
     static constexpr size_t kShapesPerTraits = 4;
-    std::vector<std::vector<std::shared_ptr<const NameShape>>> m_shapes;
+    std::vector<std::vector<std::shared_ptr<NameShape>>> m_shapes;
     std::vector<size_t> m_traitSlots;
     size_t m_nextShape = 0;
     // Traits spelled out lately, with their slot: writers that send no references repeat them.

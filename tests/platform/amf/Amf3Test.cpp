@@ -402,6 +402,20 @@ TEST(Amf3, ObjectsSpelledOutWithoutReferencesDecodeAsWithThemAndShareTheirNames)
     EXPECT_EQ(fromSpelled[1].keys()[1].constData(), fromSpelled[0].keys()[1].constData());
     EXPECT_EQ(fromSpelled[11].traits(), fromSpelled[10].traits());
     EXPECT_EQ(fromSpelled[11].className().constData(), fromSpelled[10].className().constData());
+    // Texts repeated at one place of objects of one shape are shared too; others are their own.
+    const Value records = Amf3Reader::decode(
+        Amf3Writer::encode(Value::array({Value::object({{"TableName", "RoomMember"}, {"ID", "1"}}),
+                                         Value::object({{"TableName", "RoomMember"}, {"ID", "1"}}),
+                                         Value::object({{"TableName", "RoomMembers"}, {"ID", 1}}),
+                                         Value::object({{"TableName", "RoomMembers"}, {"ID", "1"}})}),
+                           {.references = false}));
+    const auto text = [&](int i, const char* name) { return records[i].get(QLatin1String(name)).toString(); };
+    EXPECT_EQ(text(1, "TableName").constData(), text(0, "TableName").constData());
+    EXPECT_EQ(text(1, "ID").constData(), text(0, "ID").constData());
+    EXPECT_EQ(text(2, "TableName"), QStringLiteral("RoomMembers"));
+    EXPECT_EQ(records[2].get(QStringLiteral("ID")), Value(1));
+    EXPECT_EQ(text(3, "TableName").constData(), text(2, "TableName").constData());
+    EXPECT_EQ(text(3, "ID"), QStringLiteral("1"));
     // A truncated spelled-out stream still fails where it ends.
     EXPECT_THROW(Amf3Reader::decode(spelled.left(spelled.size() - 3)), DecodeError);
 }
