@@ -103,9 +103,11 @@ const QString& Amf3Reader::readString(const char* what, std::span<const QString*
                                     .arg(QLatin1String(what))
                                     .arg(index)
                                     .arg(m_strings.size()));
+        m_lastStringSpelled = false;
         return m_strings[index];
     }
     const qsizetype length = header >> 1;
+    m_lastStringSpelled = length > 0;
     if (length == 0)
         return empty;
     m_in->require(length, what);
@@ -354,7 +356,8 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
             m_budget->replacedMembers = true;
         // The shape is held here, and its texts keep their size, so the pointer stays good while
         // the value (maybe an object of the same shape) is read.
-        QString* lastText = asShape ? &shape->texts[at] : nullptr;
+        // Only writers that spell names out repeat texts; with references this costs nothing.
+        QString* lastText = asShape && m_lastStringSpelled ? &shape->texts[at] : nullptr;
         slot = readValue(depth + 1, h, lastText && !lastText->isEmpty() ? lastText : nullptr);
         if (lastText)
             *lastText = slot.isString() ? slot.toString() : QString();

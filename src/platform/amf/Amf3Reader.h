@@ -96,6 +96,7 @@ private:
         size_t slot = 0;
     };
     std::array<RecentTraits, 4> m_recentTraits;
+    bool m_lastStringSpelled = false; // the last string read was inline, not a reference
     size_t m_nextRecent = 0;
     std::vector<detail::Slot> m_objects;
     detail::GraphOwnership m_ownership;
