@@ -14,6 +14,11 @@ inline double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The least value; 0 for none.
+inline double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 inline double elapsedMs(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -16,9 +16,9 @@
 // for a while after: take the figures from a run without it).
 //
 // The first run of whichever side goes first also pays what a process pays once (the GL driver,
-// fonts, the Qt Quick plugins), so the medians compare warm starts. For a cold start, run each side
-// alone in fresh processes (--benchmark_filter=BareWindow, --benchmark_filter=SiteList) and take
-// the first run of each.
+// fonts, the Qt Quick plugins), so the medians compare warm starts. BM_AppStartAgainstBareProgram
+// times whole programs instead, from their start to the frame: this program started again as the
+// app, against a program of its own that loads only Qt Quick.
 #include "app/MainController.h"
 #include "app/StylesController.h"
 #include "foundation/theme/Theme.h"
@@ -26,6 +26,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/Stats.h"
 #include "support/Wait.h"
 #include "ui/shell/Shell.h"
 #include "ui/shell/ThemeStyles.h"
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,10 +44,16 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
+
+using benchsupport::median;
+using benchsupport::minimum;
 
 QQuickItem* findNamed(QQuickItem* root, const QString& name) {
     if (root->objectName() == name)
@@ -161,6 +169,7 @@ public:
         }));
         m_thread->start();
         const QString address = ready.get();
+        m_base = address;
         auto& resources = platform::ResourceManager::instance();
         m_savedChain = resources.localeChain();
         resources.addResourceBundle(LOCALE, ROOM, {{QStringLiteral("baseServerURL"), address}});
@@ -175,12 +184,14 @@ public:
     }
     StandinThread(const StandinThread&) = delete;
     StandinThread& operator=(const StandinThread&) = delete;
+    const QString& base() const { return m_base; }
 
 private:
     static inline const QString LOCALE = QStringLiteral("x_standin_thread");
     static inline const QString ROOM = QStringLiteral("Room");
     std::unique_ptr<QThread> m_thread;
     QStringList m_savedChain;
+    QString m_base;
 };
 
 // A plain window from QML text: its first frame.
@@ -234,8 +245,51 @@ void BM_TextAndImageWindowFirstFrame(benchmark::State& state) {
                           QStringLiteral("first-screen-text-image.png"));
 }
 
-// The app: the shell and its controller made and started, the real window loaded, the sites asked
-// for and shown in the list, enabled.
+// One start of the app, timed by `clock` (started by the caller): the shell and its controller made
+// and started, the real window loaded, the sites asked for and shown in the list, enabled. Null when
+// it failed (`error` says why).
+std::optional<Phases> siteListRun(const QElapsedTimer& clock, const char** error, bool* kept) {
+    app::StylesController::resetForTests();
+    app::MainController::release();
+    Phases phases;
+    auto shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
+    ui::shell::Shell::setInstance(shell.get());
+    shell->start();
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
+    phases.loaded = double(clock.nsecsElapsed()) / 1e6;
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
+    auto* theme =
+        engine->singletonInstance<foundation::theme::Theme*>(qmlTypeId("Halvex.Theme", 1, 0, "Theme"));
+    if (!window || !theme) {
+        *error = "the window did not load";
+        return std::nullopt;
+    }
+    ui::shell::ThemeStyles styles(*app::StylesController::instance().styleSheet(), *theme);
+    window->resize(1024, 768);
+    FrameWatch watch(window, clock, [window] {
+        QQuickItem* list = findNamed(window->contentItem(), "allSitesList");
+        QQuickItem* view = findNamed(window->contentItem(), "sitesView");
+        return view && view->isEnabled() && list && list->property("count").toInt() > 0;
+    });
+    if (!watch.wait(window)) {
+        *error = "the site list did not show";
+        return std::nullopt;
+    }
+    phases.firstFrame = watch.firstFrameMs();
+    phases.ready = watch.readyMs();
+    phases.shown = watch.shownMs();
+    if (kept)
+        keepFrame(window, QStringLiteral("first-screen-sitelist.png"), *kept);
+    engine.reset();
+    shell.reset();
+    app::StylesController::resetForTests();
+    app::MainController::release();
+    return phases;
+}
+
+// The app in this process, one start after another (the process's one-time costs paid once).
 void BM_SiteListFirstFrame(benchmark::State& state) {
     QTemporaryDir store;
     platform::setStoreLocation(store.path());
@@ -243,51 +297,119 @@ void BM_SiteListFirstFrame(benchmark::State& state) {
     platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
     bool kept = false;
     for (auto _ : state) {
-        app::StylesController::resetForTests();
-        app::MainController::release();
         QElapsedTimer clock;
         clock.start();
-        Phases phases;
-        auto shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
-        ui::shell::Shell::setInstance(shell.get());
-        shell->start();
-        auto engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
-        phases.loaded = double(clock.nsecsElapsed()) / 1e6;
-        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
-        auto* theme =
-            engine->singletonInstance<foundation::theme::Theme*>(qmlTypeId("Halvex.Theme", 1, 0, "Theme"));
-        if (!window || !theme) {
-            state.SkipWithError("the window did not load");
+        const char* error = nullptr;
+        const std::optional<Phases> phases = siteListRun(clock, &error, &kept);
+        if (!phases) {
+            state.SkipWithError(error);
             return;
         }
-        ui::shell::ThemeStyles styles(*app::StylesController::instance().styleSheet(), *theme);
-        window->resize(1024, 768);
-        FrameWatch watch(window, clock, [window] {
-            QQuickItem* list = findNamed(window->contentItem(), "allSitesList");
-            QQuickItem* view = findNamed(window->contentItem(), "sitesView");
-            return view && view->isEnabled() && list && list->property("count").toInt() > 0;
-        });
-        if (!watch.wait(window)) {
-            state.SkipWithError("the site list did not show");
-            return;
-        }
-        phases.firstFrame = watch.firstFrameMs();
-        phases.ready = watch.readyMs();
-        phases.shown = watch.shownMs();
-        report(state, phases,
+        report(state, *phases,
                "shell and controller, engine, Main.qml, the sites over loopback, the enabled list's frame");
-        keepFrame(window, QStringLiteral("first-screen-sitelist.png"), kept);
-        engine.reset();
-        shell.reset();
     }
-    app::StylesController::resetForTests();
-    app::MainController::release();
 }
 
-double minimum(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+// ---- whole processes: from starting the program to the frame, as a user starts the app
+
+// Monotonic time in ns, the same clock in every process of the machine.
+qint64 monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The child side of an app start: this program started again with --child-sitelist=<sites base>
+// does what the app's main does up to the enabled site list's frame, against the parent's stand-in,
+// and prints that frame's monotonic time.
+int childSiteList(const QString& base) {
+    QTemporaryDir store;
+    platform::setStoreLocation(store.path());
+    auto& resources = platform::ResourceManager::instance();
+    resources.addResourceBundle(QStringLiteral("x_parent_standin"), QStringLiteral("Room"),
+                                {{QStringLiteral("baseServerURL"), base}});
+    resources.setLocaleChain(QStringList{QStringLiteral("x_parent_standin")} + resources.localeChain());
+    platform::Runtime::instance().setDevice(platform::devices::linuxDesktop());
+    QElapsedTimer clock;
+    const qint64 startNs = monotonicNs();
+    clock.start();
+    const char* error = nullptr;
+    const std::optional<Phases> phases = siteListRun(clock, &error, nullptr);
+    if (!phases) {
+        std::fprintf(stderr, "%s\n", error);
+        return 1;
+    }
+    std::printf("shown_ns=%lld\n", static_cast<long long>(startNs + qint64(phases->shown * 1e6)));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Starts `program` and returns the ms from the start to the frame time it prints, or a negative
+// value when it failed.
+double processStartMs(const QString& program, const QStringList& arguments, QString* error) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const qint64 t0 = monotonicNs();
+    p.start(program, arguments);
+    if (!p.waitForFinished(30'000) || p.exitCode() != 0) {
+        *error =
+            QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+        return -1;
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    const qsizetype at = out.indexOf("shown_ns=");
+    if (at < 0) {
+        *error = QStringLiteral("%1 printed no frame time").arg(program);
+        return -1;
+    }
+    return double(out.mid(at + 9).trimmed().toLongLong() - t0) / 1e6;
+}
+
+// From starting a program to its frame on screen: the app (this program as its child, see
+// childSiteList) against the peer, a program of its own that loads only Qt Quick and shows the
+// bare window (bench_ui_bare_window_peer). Both started afresh each time, taking turns, after one
+// unmeasured start of each (so both find the files in the system's cache, as a user's second start
+// of the day does).
+void BM_AppStartAgainstBareProgram(benchmark::State& state) {
+    StandinThread standin;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString peer =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_ui_bare_window_peer");
+    const QStringList appArgs{QStringLiteral("--child-sitelist=") + standin.base()};
+    QString error;
+    if (processStartMs(peer, {}, &error) < 0 || processStartMs(self, appArgs, &error) < 0) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    std::vector<double> appMs, bareMs, ratios;
+    int round = 0;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (round++ % 2 == 0) {
+            b = processStartMs(peer, {}, &error);
+            a = processStartMs(self, appArgs, &error);
+        } else {
+            a = processStartMs(self, appArgs, &error);
+            b = processStartMs(peer, {}, &error);
+        }
+        if (a < 0 || b < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        appMs.push_back(a);
+        bareMs.push_back(b);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a / 1e3);
+    }
+    state.counters["app_ms"] = median(appMs);
+    state.counters["app_min_ms"] = minimum(appMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["bare_min_ms"] = minimum(bareMs);
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_min"] = minimum(ratios);
+    state.SetLabel("app: this program started as the app up to the enabled site list's frame (sites from "
+                   "the stand-in in the parent); bare: a program with only Qt Quick showing one rectangle; "
+                   "from the start of each process to its frame, medians; ratio = app / bare, each round's");
 }
 
 BENCHMARK(BM_BareWindowFirstFrame)
@@ -308,6 +430,7 @@ BENCHMARK(BM_SiteListFirstFrame)
     ->ComputeStatistics("min", minimum)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppStartAgainstBareProgram)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -316,6 +439,8 @@ int main(int argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
+        if (arg.startsWith("--child-sitelist="))
+            return childSiteList(QString::fromLocal8Bit(arg.mid(17)));
         if (arg.startsWith("--frames="))
             framesDir() = QString::fromLocal8Bit(arg.mid(9));
         else

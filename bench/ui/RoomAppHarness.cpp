@@ -142,10 +142,6 @@ void wakeMainThread() {
         QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
 }
 
-double minimum(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
 namespace {
 
 QString storeFolder() {

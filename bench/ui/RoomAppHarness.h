@@ -100,6 +100,6 @@ bool processUntil(const std::function<bool()>& done, int limitMs);
 // Wakes the app's thread from another thread, so a processUntil looks at its condition again.
 void wakeMainThread();
 using benchsupport::median;
-double minimum(const std::vector<double>& v);
+using benchsupport::minimum;
 
 } // namespace roombench
