@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -376,31 +377,43 @@ void BM_AppStartAgainstBareProgram(benchmark::State& state) {
     const QString peer =
         QCoreApplication::applicationDirPath() + QStringLiteral("/bench_ui_bare_window_peer");
     const QStringList appArgs{QStringLiteral("--child-sitelist=") + standin.base()};
+    // The reference: the peer with the site list's default logo and a text.
+    QTemporaryDir pictures;
+    const QString logo = pictures.filePath(QStringLiteral("logo.png"));
+    QFile::copy(QStringLiteral(":/qt/qml/Halvex/Lobby/images/defaultLogo.png"), logo);
+    const QStringList referenceArgs{logo};
     QString error;
-    if (processStartMs(peer, {}, &error) < 0 || processStartMs(self, appArgs, &error) < 0) {
+    if (processStartMs(peer, {}, &error) < 0 || processStartMs(peer, referenceArgs, &error) < 0 ||
+        processStartMs(self, appArgs, &error) < 0) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    std::vector<double> appMs, bareMs, ratios;
+    std::vector<double> appMs, bareMs, referenceMs, ratios, referenceRatios;
     int round = 0;
     for (auto _ : state) {
-        double a = 0, b = 0;
+        double a = 0, b = 0, r = 0;
         if (round++ % 2 == 0) {
             b = processStartMs(peer, {}, &error);
+            r = processStartMs(peer, referenceArgs, &error);
             a = processStartMs(self, appArgs, &error);
         } else {
             a = processStartMs(self, appArgs, &error);
+            r = processStartMs(peer, referenceArgs, &error);
             b = processStartMs(peer, {}, &error);
         }
-        if (a < 0 || b < 0) {
+        if (a < 0 || b < 0 || r < 0) {
             state.SkipWithError(qPrintable(error));
             return;
         }
         appMs.push_back(a);
         bareMs.push_back(b);
+        referenceMs.push_back(r);
         ratios.push_back(a / b);
+        referenceRatios.push_back(r / b);
         state.SetIterationTime(a / 1e3);
     }
+    state.counters["text_image_ms"] = median(referenceMs);
+    state.counters["text_image_ratio"] = median(referenceRatios);
     state.counters["app_ms"] = median(appMs);
     state.counters["app_min_ms"] = minimum(appMs);
     state.counters["bare_ms"] = median(bareMs);
@@ -409,6 +422,7 @@ void BM_AppStartAgainstBareProgram(benchmark::State& state) {
     state.counters["ratio_min"] = minimum(ratios);
     state.SetLabel("app: this program started as the app up to the enabled site list's frame (sites from "
                    "the stand-in in the parent); bare: a program with only Qt Quick showing one rectangle; "
+                   "text_image: that program with one picture and one text (a reference, not the peer); "
                    "from the start of each process to its frame, medians; ratio = app / bare, each round's");
 }
 

@@ -15,6 +15,7 @@
 //  - BM_IdleRoom: a room with nobody speaking, left alone for 30 s: the app's wake-ups against a
 //    bare Qt Quick window left alone as long.
 #include "RoomAppHarness.h"
+#include "support/BenchRoom.h"
 
 #include "app/MainController.h"
 #include "platform/media/MediaPlayer.h"
@@ -145,27 +146,9 @@ platform::media::MediaPlayer* playerOf(roomapi::HalvexAPI* api) {
 
 // ---- 1. the large room's first frame
 
-class BareOwner : public roomapi::RoomOwner {
-public:
-    class Stream : public roomapi::PlayedStream {
-    public:
-        void receiveAudio(bool) override {}
-        void receiveVideo(bool) override {}
-    };
-    explicit BareOwner(int me) : m_me(me) {}
-    int RoomMemberID() const override { return m_me; }
-    std::shared_ptr<roomapi::PlayedStream> CreateSpeakersQueueNetStream(roomapi::SpeakersQueue&) override {
-        return std::make_shared<Stream>();
-    }
-    void DestroySpeakersQueueNetStream(roomapi::SpeakersQueue&,
-                                       std::shared_ptr<roomapi::PlayedStream>) override {}
-
-private:
-    int m_me;
-};
-
 struct BigRoom {
-    QList<Value> keyFrame; // as the stand-in sends it to its last member
+    QList<Value> keyFrame;           // as the stand-in sends it to its last member
+    platform::rtmp::Message encoded; // the key frame's call as it goes on the wire
     int lastMember = 0;
 };
 
@@ -193,6 +176,10 @@ const BigRoom& bigRoom() {
             }
             tables.takeChanges();
             r.keyFrame = room->keyFrameFor(r.lastMember);
+            r.encoded = platform::rtmp::encodeCommand(
+                platform::rtmp::Command{
+                    QStringLiteral("UpdateEventBulk"), 0, Value::null(), {Value::array(r.keyFrame)}},
+                platform::rtmp::ObjectEncoding::Amf3);
         });
         return r;
     }();
@@ -206,12 +193,7 @@ const BigRoom& bigRoom() {
 // server's encoding is out of the figure.
 class PreparedRoomServer : public platform::rtmp::Application {
 public:
-    explicit PreparedRoomServer(const BigRoom& room)
-        : m_memberId(room.lastMember),
-          m_bulk(platform::rtmp::encodeCommand(
-              platform::rtmp::Command{
-                  QStringLiteral("UpdateEventBulk"), 0, Value::null(), {Value::array(room.keyFrame)}},
-              platform::rtmp::ObjectEncoding::Amf3)) {
+    explicit PreparedRoomServer(const BigRoom& room) : m_memberId(room.lastMember), m_bulk(room.encoded) {
         m_server.setApplication(this);
         m_server.listen(QHostAddress::LocalHost, 0);
     }
@@ -247,16 +229,6 @@ private:
 };
 std::unique_ptr<PreparedRoomServer> g_prepared;
 
-void applyBulk(roomapi::RoomState& db, const QList<Value>& records) {
-    static const QString eventID = QStringLiteral("EventID"), tableName = QStringLiteral("TableName"),
-                         id = QStringLiteral("ID"), key = QStringLiteral("Key"),
-                         value = QStringLiteral("Value");
-    for (const Value& r : records)
-        db.UpdateState(r.get(eventID).toInt(), r.get(tableName).toString(), r.get(id), r.get(key),
-                       r.get(value));
-    db.setKeyFrameLoaded(true);
-}
-
 double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
@@ -286,13 +258,16 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     };
     std::vector<double> bare, fromConnect, fromLink, ratios, serverCpu, toWhoAmI, toLoaded, toFrameStart;
     for (auto _ : state) {
-        // The baseline: the same records applied to a bare room database.
+        // The baseline: the same records, decoded from the same bytes as the app decodes them (not
+        // timed), applied the app's way to a bare room database.
         {
-            BareOwner owner(room.lastMember);
+            const QList<Value> records = platform::rtmp::decodeCommand(room.encoded).args.value(0).elements();
+            benchsupport::BenchOwner owner(room.lastMember);
             roomapi::RoomState db(&owner);
             QElapsedTimer t;
             t.start();
-            applyBulk(db, room.keyFrame);
+            benchsupport::applyBulk(db, records);
+            db.setKeyFrameLoaded(true);
             bare.push_back(ms(t.nsecsElapsed()));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -404,8 +379,8 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     const char* sides =
         "app: from the connect, WhoAmI, the key frame received, decoded and applied through the "
         "room API with the chat and member models following, to the first frame swapped; "
-        "bare: the same records, already decoded, applied to a room database with no services "
-        "or views; ";
+        "bare: the same records, decoded beforehand from the same bytes, applied the app's way "
+        "(roomapi::BulkRecord) to a room database with no services or views; ";
     state.SetLabel(std::string(sides) +
                    (prepared ? "against a server sending the key frame encoded beforehand; medians; ratio = "
                                "(connect to first frame) / bare apply, each iteration's"
