@@ -354,9 +354,9 @@ void Amf3Reader::readDynamicMembers(ObjectNode& node, size_t shapeSlot, int dept
         Value& slot = asShape ? node.dynamic.appendNew(name) : node.dynamic.place(name, &replaced);
         if (replaced)
             m_budget->replacedMembers = true;
-        // The shape is held here, and its texts keep their size, so the pointer stays good while
-        // the value (maybe an object of the same shape) is read.
-        // Only writers that spell names out repeat texts; with references this costs nothing.
+        // Only writers that spell names out repeat texts, so only their objects follow them. The
+        // shape is held here and its texts keep their size: the pointer stays good while the value
+        // (maybe an object of the same shape) is read.
         QString* lastText = asShape && m_lastStringSpelled ? &shape->texts[at] : nullptr;
         slot = readValue(depth + 1, h, lastText && !lastText->isEmpty() ? lastText : nullptr);
         if (lastText)

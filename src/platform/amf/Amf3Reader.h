@@ -54,9 +54,9 @@ private:
         return first & 0x80 ? readU29Tail(first, what) : first;
     }
     quint32 readU29Tail(quint8 first, const char* what);
-    // A reference into the string table: valid until the next string is read.
-    // A string, or a reference to one read before. An inline string that spells one of `expected`
-    // is that string, shared (no new text is made for it).
+    // A string, inline or by reference, as its entry in the string table (valid until the next
+    // string is read). An inline string that spells one of `expected` is that string, shared (no
+    // new text is made for it).
     const QString& readString(const char* what, std::span<const QString* const> expected = {});
     bool reference(quint32 header, int depth, qsizetype start, Value& out, int& height);
     qsizetype registerObject(const Value& v, bool complete);
@@ -96,8 +96,8 @@ private:
         size_t slot = 0;
     };
     std::array<RecentTraits, 4> m_recentTraits;
-    bool m_lastStringSpelled = false; // the last string read was inline, not a reference
     size_t m_nextRecent = 0;
+    bool m_lastStringSpelled = false; // the last string read was inline, not a reference
     std::vector<detail::Slot> m_objects;
     detail::GraphOwnership m_ownership;
 };

@@ -62,7 +62,7 @@ public:
     // Marks a run of row events that arrive together (a bulk from the server), so that a view can
     // hold back its own updates while it runs and catch up once at bulkApplied(). The tables and
     // their events are the same as without it. Runs nest; bulkApplied() comes when the outermost ends,
-    // also when it ends by an error.
+    // also when it ends by an error (so what is connected to it must not throw).
     class BulkScope {
     public:
         explicit BulkScope(RoomState& room);
