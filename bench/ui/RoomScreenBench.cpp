@@ -7,7 +7,8 @@
 //    controller's connect (its session made) to the first frame the window swaps with all 10,000
 //    lines in the chat view and the 5,000 members in the room database (the tablet room has no
 //    member list on screen), against applying the same key frame to a bare room database (no
-//    services, no views, the records already decoded), both in each iteration.
+//    services, no views; the records decoded beforehand from the same bytes and read the app's
+//    way), both in each iteration.
 //  - BM_StageVideoCpu: the speaker's 640 x 480, 30 fps Sorenson Spark stream with its Nellymoser
 //    tone (a file the stand-in's simulated speaker loops, made once with the ffmpeg tool) shown on
 //    the stage: CPU of the app process over 10 s against a bare room API member playing the same
