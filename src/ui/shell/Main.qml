@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Halvex.Kit
 import Halvex.Lobby
 import Halvex.Shell
@@ -7,7 +7,7 @@ import Halvex.Theme
 
 // The application window: the action bar and the screen navigator. The shell says which screens
 // come and go; each screen asks the shell for its moves.
-ApplicationWindow {
+T.ApplicationWindow {
     id: window
 
     readonly property alias navigator: navigator
@@ -41,7 +41,7 @@ ApplicationWindow {
         return component
     }
 
-    header: ToolBar {
+    header: T.ToolBar {
         objectName: "actionBar"
         // The room screen carries its own bar (Leave, Ask to Speak, Raise Hand).
         visible: !(navigator.currentItem && navigator.currentItem.objectName === "roomScreen")
@@ -59,7 +59,7 @@ ApplicationWindow {
             flat: true
             onClicked: if (window.current) window.current.goBack()
         }
-        Label {
+        T.Label {
             anchors.centerIn: parent
             text: window.current && window.current.title ? window.current.title : "Halvex"
             textFormat: Text.PlainText
@@ -70,7 +70,7 @@ ApplicationWindow {
         }
     }
 
-    StackView {
+    T.StackView {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
@@ -120,11 +120,11 @@ ApplicationWindow {
         function onPopScreens(count) {
             // StackView keeps its last item on pop(): the history's first screen goes by clear().
             if (count >= navigator.depth) {
-                navigator.clear(StackView.Immediate)
+                navigator.clear(T.StackView.Immediate)
                 return
             }
             for (let i = 0; i < count; ++i)
-                navigator.pop(StackView.Immediate)
+                navigator.pop(T.StackView.Immediate)
         }
     }
 
