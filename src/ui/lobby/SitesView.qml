@@ -142,7 +142,9 @@ OrientingView {
                 anchors.margins: Theme.pageMargin
                 clip: true
                 visible: false
-                model: SitesViewLogic.sites
+                // Only while its tab shows: hidden, a list view would still make its rows (and load
+                // their logos) beside the all-sites list, before the first frame.
+                model: visible ? SitesViewLogic.sites : null
                 delegate: SiteListItemRenderer { onChosen: row => view.choose(row) }
                 Accessible.role: Accessible.List
                 Accessible.name: "Recent sites"

@@ -295,6 +295,10 @@ TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
     EXPECT_FALSE(controller().isInitialized());
     EXPECT_EQ(theme->property("viewBackgroundColor").value<QColor>(),
               rgb(app::StylesController::DEFAULT_BACKGROUND));
+    // The hidden recent list makes no rows of its own (they would cost the first frame).
+    QQuickItem* recent = findNamed(top(), "recentSitesList");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->property("count").toInt(), 0);
     clickNamed("Recent");
     EXPECT_EQ(rows("Recent sites"), QStringList{chosen});
     clickNamed("About");
