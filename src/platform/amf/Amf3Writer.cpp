@@ -15,15 +15,21 @@ namespace {
 constexpr qint64 kMinInt29 = -(qint64(1) << 28);
 constexpr qint64 kMaxInt29 = (qint64(1) << 28) - 1;
 
+// Each text goes in after its length: names may hold any character, the separators included, and
+// two different traits must never make one key.
+void appendText(QString& key, const QString& text) {
+    key += QString::number(text.size());
+    key += QLatin1Char(':');
+    key += text;
+}
+
 QString traitsKey(const Traits& t) {
-    QString key = t.className;
-    key += QLatin1Char('\x01');
+    QString key;
     key += QLatin1Char(t.dynamic ? 'd' : '-');
     key += QLatin1Char(t.externalizable ? 'e' : '-');
-    for (const QString& n : t.sealedNames) {
-        key += QLatin1Char('\x00');
-        key += n;
-    }
+    appendText(key, t.className);
+    for (const QString& n : t.sealedNames)
+        appendText(key, n);
     return key;
 }
 

@@ -152,6 +152,18 @@ TEST(Amf3, SelfReferenceDoesNotLeakAndWritesBackWithReferences) {
     EXPECT_TRUE(weak.strong().isUndefined()) << "the cyclic graph was not freed";
 }
 
+TEST(Amf3, TraitsOfOneClassWithOtherNamesStayApartWhenWrittenWithReferences) {
+    // Two sealed objects of class "C": names "x\0y", "z" and then "x", "y\0z" (a name may hold a NUL).
+    const Value v = Amf3Reader::decode(hex("09 05 01 "
+                                           "0A 23 03 43 07 78 00 79 03 7A 04 01 04 02 "
+                                           "0A 23 00 03 78 07 79 00 7A 04 03 04 04"));
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[1].keys(), (QStringList{QStringLiteral("x"), QString::fromUtf8("y\0z", 3)}));
+    const Value again = Amf3Reader::decode(Amf3Writer::encode(v, {.references = true}));
+    EXPECT_EQ(again, v);
+    EXPECT_EQ(again[1].keys(), v[1].keys());
+}
+
 TEST(Amf3, ContextSpansValuesUntilReset) {
     const QByteArray bytes = hex("06 03 61 06 00");
     Amf3Reader r(bytes);
