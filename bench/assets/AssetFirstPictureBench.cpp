@@ -5,6 +5,7 @@
 // start-up included); reported as ours_ms, ffmpeg_ms (medians) and their ratio.
 #include "standin/media/Room.h"
 #include "standin/media/RoomTables.h"
+#include "standin/media/testing/AssetRows.h"
 #include "standin/media/testing/MediaStandin.h"
 
 #include "roomapi/api/HalvexAPI.h"
@@ -47,19 +48,13 @@ void BM_AssetRowToFirstPicture(benchmark::State& state) {
     ui::assets::AssetsController controller;
     controller.follow(ui::assets::makeRoomEnvironment([&] { return &api; }, [&] { return &settings; }));
     auto& lobby = *standin.room(QStringLiteral("lobby"));
-    const int roomID = lobby.tables().rows(standin::media::table::Room).begin()->first;
     const QString ffmpegUrl = QStringLiteral("rtmp://127.0.0.1:%1").arg(standin.port());
 
     std::vector<double> ours, ffmpeg;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const int id = lobby.tables().add(standin::media::table::Asset, {{"Name", "Clip"},
-                                                                         {"Type", "Video"},
-                                                                         {"Url", "testclip_"},
-                                                                         {"OpenTimeStamp", lobby.now()},
-                                                                         {"RoomID", roomID}});
-        lobby.flush();
+        const int id = standin::media::testing::showAsset(lobby, "Clip", "Video", "testclip_");
         if (!waitFor([&] { return controller.window(id) && !controller.window(id)->loading(); }, 10'000)) {
             state.SkipWithError("no picture");
             return;

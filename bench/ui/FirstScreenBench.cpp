@@ -26,6 +26,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/store/StoreLocation.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/QuickItems.h"
 #include "support/Stats.h"
 #include "support/Wait.h"
 #include "ui/shell/Shell.h"
@@ -55,15 +56,7 @@ namespace {
 
 using benchsupport::median;
 using benchsupport::minimum;
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
+using testsupport::findNamed;
 
 // The moments of one run, in ms from its start: the window's QML loaded (types and objects made),
 // the window's first frame on screen, and the first frame on screen that shows what `ready` asks

@@ -1,4 +1,5 @@
 #include "RoomAppHarness.h"
+#include "support/QmlEngine.h"
 
 #include "app/MainController.h"
 #include "app/StylesController.h"
@@ -122,17 +123,6 @@ std::vector<ThreadStat> threadStats() {
     return out;
 }
 
-QQuickItem* findNamed(QQuickItem* root, const QString& objectName) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, objectName))
-            return found;
-    return nullptr;
-}
-
 bool processUntil(const std::function<bool()>& done, int limitMs) {
     return standin::media::testing::processUntil(done, limitMs);
 }
@@ -180,12 +170,7 @@ RoomApp::RoomApp(const QString& room, const std::function<void()>& beforeStart) 
         platform::Runtime::instance().invoke(linkTo(room));
     m_shell->start();
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine->setOutputWarningsToStandardError(false);
-    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list)
-            m_warnings << e.toString();
-    });
+    testsupport::useAppModules(*m_engine, m_warnings);
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Halvex/Shell/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
     auto* theme =

@@ -2,6 +2,7 @@
 
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
+#include "support/QuickItems.h"
 #include "support/Stats.h"
 
 #include <QElapsedTimer>
@@ -87,13 +88,13 @@ public:
 
 private:
     std::unique_ptr<ui::shell::Shell> m_shell;
+    QStringList m_warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<ui::shell::ThemeStyles> m_styles;
     QQuickWindow* m_window = nullptr;
-    QStringList m_warnings;
 };
 
-QQuickItem* findNamed(QQuickItem* root, const QString& objectName);
+using testsupport::findNamed;
 // Runs the event loop until `done` holds or `limitMs` pass, blocking between events (no polling,
 // so it adds no wake-ups of its own but the one at the limit).
 bool processUntil(const std::function<bool()>& done, int limitMs);

@@ -6,6 +6,7 @@
 #include "foundation/utils/ViewUtils.h"
 #include "platform/runtime/DeviceInfo.h"
 #include "platform/runtime/Runtime.h"
+#include "support/QmlEngine.h"
 #include "support/Wait.h"
 #include "ui/shell/Shell.h"
 
@@ -27,16 +28,11 @@ class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->setOutputWarningsToStandardError(false);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
+        testsupport::useAppModules(*engine, warnings);
         // A deep link makes the first screen the room's, which asks the network for nothing.
         shell = std::make_unique<ui::shell::Shell>(app::MainController::instance(), QString());
         ui::shell::Shell::setInstance(shell.get());
         shell->handleInvocation({QStringLiteral("brevant:?room=lounge&screenName=Ann")});
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml")); // our modules' QML files (Qt 6.4)
         engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
@@ -63,11 +59,11 @@ protected:
     }
 
     std::unique_ptr<ui::shell::Shell> shell;
+    QStringList warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     Theme* theme = nullptr;
     std::unique_ptr<foundation::qml::QmlAlertPresenter> presenter;
-    QStringList warnings;
 };
 
 TEST_F(ThemeTest, WindowTakesItsLookFromTheTheme) {

@@ -5,6 +5,7 @@
 #include "services/Settings.h"
 #include "standin/media/Room.h"
 #include "standin/media/RoomTables.h"
+#include "standin/media/testing/AssetRows.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/assets/VideoAssetPopup.h"
@@ -75,13 +76,7 @@ TEST(AssetWindowShot, AVideoAssetWindowOverTheStage) {
     ui::room::ComponentSizingUtils::setApplicationSizeProvider([window] { return window->size(); });
 
     auto& lobby = *standin.room(QStringLiteral("lobby"));
-    const int roomID = lobby.tables().rows(standin::media::table::Room).begin()->first;
-    const int id = lobby.tables().add(standin::media::table::Asset, {{"Name", "Test clip"},
-                                                                     {"Type", "Video"},
-                                                                     {"Url", "testclip_"},
-                                                                     {"OpenTimeStamp", lobby.now()},
-                                                                     {"RoomID", roomID}});
-    lobby.flush();
+    const int id = standin::media::testing::showAsset(lobby, "Test clip", "Video", "testclip_");
     ASSERT_TRUE(waitFor([&] { return controller.window(id) != nullptr; }));
     auto* popup = qobject_cast<ui::assets::VideoAssetPopup*>(controller.window(id));
     ASSERT_TRUE(waitFor([&] { return !popup->loading(); }, 10000));

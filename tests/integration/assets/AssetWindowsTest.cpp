@@ -7,6 +7,7 @@
 #include "services/Settings.h"
 #include "standin/media/Room.h"
 #include "standin/media/RoomTables.h"
+#include "standin/media/testing/AssetRows.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "ui/assets/AssetsController.h"
 #include "ui/assets/VideoAssetPopup.h"
@@ -52,16 +53,7 @@ protected:
     int openClients() { return int(standin.server().rtmp().clients().size()); }
     standin::media::Room& lobby() { return *standin.room(QStringLiteral("lobby")); }
     int showVideo(double secondsAgo) {
-        auto& room = lobby();
-        const int roomID = room.tables().rows(standin::media::table::Room).begin()->first;
-        const int id =
-            room.tables().add(standin::media::table::Asset, {{"Name", "Clip"},
-                                                             {"Type", "Video"},
-                                                             {"Url", "testclip_"},
-                                                             {"OpenTimeStamp", room.now() - secondsAgo},
-                                                             {"RoomID", roomID}});
-        room.flush();
-        return id;
+        return standin::media::testing::showAsset(lobby(), "Clip", "Video", "testclip_", secondsAgo);
     }
     void hideOnServer(int id) {
         lobby().tables().remove(standin::media::table::Asset, id);

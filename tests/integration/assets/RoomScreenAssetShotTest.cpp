@@ -12,6 +12,7 @@
 #include "services/Settings.h"
 #include "standin/media/Room.h"
 #include "standin/media/RoomTables.h"
+#include "standin/media/testing/AssetRows.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
 #include "ui/assets/AssetsController.h"
@@ -84,13 +85,7 @@ TEST(RoomScreenAssetShot, AVideoAssetWindowOverTheAppsRoomScreen) {
         ASSERT_NE(stage, nullptr) << "the speaker stage";
 
         auto& lounge = *media.room(QStringLiteral("lounge"));
-        const int roomID = lounge.tables().rows(standin::media::table::Room).begin()->first;
-        const int id = lounge.tables().add(standin::media::table::Asset, {{"Name", "Test clip"},
-                                                                          {"Type", "Video"},
-                                                                          {"Url", "testclip_"},
-                                                                          {"OpenTimeStamp", lounge.now()},
-                                                                          {"RoomID", roomID}});
-        lounge.flush();
+        const int id = standin::media::testing::showAsset(lounge, "Test clip", "Video", "testclip_");
         ui::assets::AssetsController& assets = ui::assets::AssetsController::instance();
         ASSERT_TRUE(waitFor([&] { return assets.window(id) != nullptr; }));
         auto* popup = qobject_cast<ui::assets::VideoAssetPopup*>(assets.window(id));

@@ -2,6 +2,7 @@
 
 #include "support/Output.h"
 #include "support/Peers.h"
+#include "support/QmlEngine.h"
 #include "support/QuickItems.h"
 
 #include "platform/resources/ResourceManager.h"
@@ -79,12 +80,7 @@ protected:
     void load(const char* screen, QSize size, QObject& controller, ui::room::SpeakerController& speakers) {
         engine.reset();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->setOutputWarningsToStandardError(false);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
+        testsupport::useAppModules(*engine, warnings);
         engine->rootContext()->setContextProperty(QStringLiteral("testController"), &controller);
         engine->rootContext()->setContextProperty(QStringLiteral("testSpeakers"), &speakers);
         const QString source = QStringLiteral("import QtQuick\nimport QtQuick.Window\nimport Halvex.Room\n"
@@ -154,10 +150,10 @@ protected:
     std::vector<std::unique_ptr<SimulatedMember>> speakers;
     std::unique_ptr<Client> ann;
     std::unique_ptr<ui::room::SpeakerController> next;
+    QStringList warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<QQmlApplicationEngine> annsWindow;
     QQuickWindow* window = nullptr;
-    QStringList warnings;
 };
 
 } // namespace

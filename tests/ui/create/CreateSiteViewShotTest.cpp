@@ -3,6 +3,7 @@
 #include "app/SimpleCreateRoom.h"
 #include "foundation/utils/ViewUtils.h"
 #include "support/Output.h"
+#include "support/QmlEngine.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/create/CreateSiteLogic.h"
@@ -46,14 +47,9 @@ TEST(CreateSiteView, ShowsTheSuggestionAndGoesBack) {
     app::SimpleCreateRoom::resetForTests();
     foundation::utils::ViewUtils::resetForTests();
     FakeAlertPresenter alerts;
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QStringList warnings;
-    engine.setOutputWarningsToStandardError(false);
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list)
-            warnings << e.toString();
-    });
+    QQmlApplicationEngine engine;
+    testsupport::useAppModules(engine, warnings);
     engine.loadData(kScene);
     ASSERT_EQ(engine.rootObjects().size(), 1) << warnings.join('\n').toStdString();
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());

@@ -6,6 +6,7 @@
 #include "foundation/view/Alert.h"
 #include "platform/core/TestClock.h"
 #include "support/Output.h"
+#include "support/QmlEngine.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -87,13 +88,7 @@ protected:
 
     void load(const QString& body, int width = 360, int height = 480) {
         engine = std::make_unique<QQmlApplicationEngine>();
-        // Qt 6.4 does not look in the resources' module folder by itself; the kit's QML files are there.
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->setOutputWarningsToStandardError(false);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
+        testsupport::useAppModules(*engine, warnings);
         const QString source = QString("import QtQuick\nimport QtQuick.Window\nimport Halvex.Kit\n"
                                        "import Halvex.Theme\nWindow {\n id: window\n width: %1\n height: %2\n"
                                        " visible: true\n color: Theme.windowColor\n%3\n}\n")
@@ -134,9 +129,9 @@ protected:
     platform::TestClock clock;
     platform::TestClock::Scope clockScope{clock};
     RecordingPresenter alerts;
+    QStringList warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
-    QStringList warnings;
 };
 
 } // namespace kittest

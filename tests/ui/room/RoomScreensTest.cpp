@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "services/RoomServices.h"
 #include "support/Output.h"
+#include "support/QmlEngine.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -34,12 +35,7 @@ protected:
 
     void load(const char* screen, int width, int height) {
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->setOutputWarningsToStandardError(false);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
+        testsupport::useAppModules(*engine, warnings);
         engine->rootContext()->setContextProperty(QStringLiteral("testController"), &controller);
         const QString source = QStringLiteral("import QtQuick\nimport QtQuick.Window\nimport Halvex.Room\n"
                                               "Window {\n width: %1\n height: %2\n visible: true\n"
@@ -94,9 +90,9 @@ protected:
         foundation::util::PlatformUtils::resetForTests();
     }
 
+    QStringList warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
-    QStringList warnings;
 };
 
 } // namespace

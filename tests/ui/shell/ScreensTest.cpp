@@ -13,9 +13,11 @@
 #include "services/Settings.h"
 #include "standin/media/Room.h"
 #include "standin/media/RoomTables.h"
+#include "standin/media/testing/AssetRows.h"
 #include "standin/media/testing/MediaStandin.h"
 #include "standin/web/testing/WebStandin.h"
 #include "support/Output.h"
+#include "support/QmlEngine.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 #include "ui/assets/AssetsController.h"
@@ -94,12 +96,7 @@ protected:
         Runtime::instance().invoke(launch);
         shell->start();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->setOutputWarningsToStandardError(false);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
+        testsupport::useAppModules(*engine, warnings);
         engine->load(QUrl("qrc:/qt/qml/Halvex/Shell/Main.qml"));
         ASSERT_FALSE(engine->rootObjects().isEmpty()) << warnings.join('\n').toStdString();
         theme =
@@ -191,11 +188,11 @@ protected:
     WebStandin standin{WebStandin::Options{.demo = true}};
     FakeAlertPresenter alerts;
     std::unique_ptr<Shell> shell;
+    QStringList warnings; // outlives the engine, which writes its warnings here
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<ui::shell::ThemeStyles> themeStyles;
     foundation::theme::Theme* theme = nullptr;
     QQuickWindow* window = nullptr;
-    QStringList warnings;
 };
 
 TEST_F(ScreensTest, TabletRunThroughTheSiteListAndASitePage) {
@@ -464,13 +461,7 @@ TEST_F(RoomScreenTest, TheLinkedRoomIsEnteredAndItsLeaveEjectsOnceAndShowsTheSit
     const QString slidePath = store.filePath("slide.png");
     ASSERT_TRUE(slide.save(slidePath));
     standin::media::Room& lounge = *media.room("lounge");
-    lounge.tables().add(standin::media::table::Asset,
-                        {{"Name", "Slide"},
-                         {"Type", "Image"},
-                         {"Url", QUrl::fromLocalFile(slidePath).toString()},
-                         {"OpenTimeStamp", lounge.now()},
-                         {"RoomID", lounge.tables().rows(standin::media::table::Room).begin()->first}});
-    lounge.flush();
+    standin::media::testing::showAsset(lounge, "Slide", "Image", QUrl::fromLocalFile(slidePath).toString());
     ASSERT_TRUE(waitFor([&] { return assets.windowCount() == 1; }));
     std::optional<bool> inRoomWhenClosed;
     QObject watching; // the connection goes with this test
