@@ -6,9 +6,10 @@
 //  - BM_LargeRoomFirstFrame: a room of 5,000 members holding 10,000 chat lines, from the
 //    controller's connect (its session made) to the first frame the window swaps with all 10,000
 //    lines in the chat view and the 5,000 members in the room database (the tablet room has no
-//    member list on screen), against applying the same key frame to a bare room database (no
-//    services, no views; the records decoded beforehand from the same bytes and read the app's
-//    way), both in each iteration.
+//    member list on screen), against two baselines in each iteration: applying the same key frame
+//    to a bare room database (no services, no views; the records decoded beforehand from the
+//    same bytes and read the app's way), and a room client with no screens joining the same room
+//    on the same server (connect, receive, decode and apply, as the app does them).
 //  - BM_StageVideoCpu: the speaker's 640 x 480, 30 fps Sorenson Spark stream with its Nellymoser
 //    tone (a file the stand-in's simulated speaker loops, made once with the ffmpeg tool) shown on
 //    the stage: CPU of the app process over 10 s against a bare room API member playing the same
@@ -32,6 +33,7 @@
 #include "standin/media/Room.h"
 #include "standin/media/SimulatedMember.h"
 #include "standin/media/TableSchema.h"
+#include "standin/media/testing/MediaStandin.h"
 #include "standin/media/testing/RowMembers.h"
 
 #include <QAbstractEventDispatcher>
@@ -257,9 +259,37 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
             return waitPeer([] { return g_prepared->connected() == 0; }, 15'000);
         return roomLeft(kBigRoom);
     };
-    std::vector<double> bare, fromConnect, fromLink, ratios, serverCpu, toWhoAmI, toLoaded, toFrameStart;
+    std::vector<double> bare, headless, fromConnect, fromLink, ratios, headlessRatios, serverCpu, toWhoAmI,
+        toLoaded, toFrameStart;
     for (auto _ : state) {
-        // The baseline: the same records, decoded from the same bytes as the app decodes them (not
+        // The second baseline: a room client with no screens, joining the same room on the same
+        // server, from its connect to the key frame applied (receiving, decoding and applying it).
+        {
+            roomapi::HalvexAPI api;
+            api.setConnString(standin::media::testing::MediaStandin::roomAppUrl());
+            QElapsedTimer t;
+            t.start();
+            api.ConnectAnonymous(kBigRoom, QStringLiteral("Headless"));
+            const bool loaded = processUntil(
+                [&] {
+                    return api.Room()->KeyFrameLoaded() && api.Room()->RoomMemberList()->count() >= kMembers;
+                },
+                30'000);
+            headless.push_back(ms(t.nsecsElapsed()));
+            api.Disconnect();
+            processUntil([&] { return !api.Connected(); }, 5000);
+            if (!loaded) {
+                state.SkipWithError("the room client without screens got no key frame");
+                return;
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!left()) {
+            state.SkipWithError("the room client without screens did not leave the room");
+            return;
+        }
+
+        // The first baseline: the same records, decoded from the same bytes as the app decodes them (not
         // timed), applied the app's way to a bare room database.
         {
             const QList<Value> records = platform::rtmp::decodeCommand(room.encoded).args.value(0).elements();
@@ -357,6 +387,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
             toLoaded.push_back(ms(loadedNs - connectNs));
             toFrameStart.push_back(ms(frameStartNs - connectNs));
             ratios.push_back(fromConnect.back() / bare.back());
+            headlessRatios.push_back(fromConnect.back() / headless.back());
             QObject::disconnect(&MainController::instance(), nullptr, &watch, nullptr);
         }
         if (!left()) {
@@ -376,12 +407,17 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
     state.counters["frame_start_ms"] = median(toFrameStart);
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_min"] = minimum(ratios);
+    state.counters["headless_ms"] = median(headless);
+    state.counters["ratio_to_headless"] = median(headlessRatios);
+    state.counters["ratio_to_headless_min"] = minimum(headlessRatios);
     // What each side does, in the output beside the figures.
     const char* sides =
         "app: from the connect, WhoAmI, the key frame received, decoded and applied through the "
         "room API with the chat and member models following, to the first frame swapped; "
         "bare: the same records, decoded beforehand from the same bytes, applied the app's way "
-        "(roomapi::BulkRecord) to a room database with no services or views; ";
+        "(roomapi::BulkRecord) to a room database with no services or views; headless: a room "
+        "client with no screens joining the same room on the same server, from its connect to the "
+        "key frame applied (ratio_to_headless = the app's connect to first frame over it); ";
     state.SetLabel(std::string(sides) +
                    (prepared ? "against a server sending the key frame encoded beforehand; medians; ratio = "
                                "(connect to first frame) / bare apply, each iteration's"
@@ -389,9 +425,10 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
                                "medians; ratio = (connect to first frame) / bare apply, each iteration's"));
     std::printf("BM_LargeRoomFirstFrame/%d per iteration (ms): ", prepared ? 1 : 0);
     for (size_t i = 0; i < ratios.size(); ++i)
-        std::printf("[%.1f / %.1f = %.2f; WhoAmI %.1f, loaded %.1f, frame begun %.1f, server %.1f] ",
-                    fromConnect[i], bare[i], ratios[i], toWhoAmI[i], toLoaded[i], toFrameStart[i],
-                    serverCpu[i]);
+        std::printf("[%.1f / %.1f = %.2f; headless %.1f (%.2f); WhoAmI %.1f, loaded %.1f, frame begun %.1f, "
+                    "server %.1f] ",
+                    fromConnect[i], bare[i], ratios[i], headless[i], headlessRatios[i], toWhoAmI[i],
+                    toLoaded[i], toFrameStart[i], serverCpu[i]);
     std::printf("\n");
 }
 BENCHMARK(BM_LargeRoomFirstFrame)
