@@ -1,7 +1,8 @@
 // The room screens' models on a large room: a key frame of 10,000 chat lines and 5,000 members
 // applied with the chat and the three member lists following it, against the same key frame applied
-// to a bare room database, in the same run. The ratio is the models' share of getting the room on
-// screen (drawing the first frame is not included).
+// to a bare room database, in the same run; each also as a reconnect, the key frame again over the
+// room it filled. The ratio is the models' share of getting the room on screen (drawing the first
+// frame is not included).
 #include "roomapi/datamodel/Entities.h"
 #include "support/BenchRoom.h"
 #include "ui/room/ChatOutputList.h"
@@ -91,16 +92,22 @@ void apply(RoomState& room, const std::vector<Row>& rows) {
     room.setKeyFrameLoaded(true);
 }
 
+// Arg 1: the key frame comes again over the room it filled (a reconnect), and only that is timed.
 void BM_KeyFrameBare(benchmark::State& state) {
     const auto rows = keyFrame();
     for (auto _ : state) {
         BenchController controller;
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            apply(*controller.s.api.Room(), rows);
+            state.ResumeTiming();
+        }
         apply(*controller.s.api.Room(), rows);
         benchmark::DoNotOptimize(
             controller.s.api.Room()->GetCollection(QStringLiteral("TextMessage"))->count());
     }
 }
-BENCHMARK(BM_KeyFrameBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyFrameBare)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_KeyFrameWithRoomModels(benchmark::State& state) {
     const auto rows = keyFrame();
@@ -116,12 +123,17 @@ void BM_KeyFrameWithRoomModels(benchmark::State& state) {
             lists[i].setGroup(groups[i]);
             lists[i].setController(&controller);
         }
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            apply(*controller.s.api.Room(), rows);
+            state.ResumeTiming();
+        }
         apply(*controller.s.api.Room(), rows);
         if (chat.rowCount() != kChatLines || lists[2].rowCount() != kMembers - 20)
             state.SkipWithError("the models did not follow the key frame");
     }
 }
-BENCHMARK(BM_KeyFrameWithRoomModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyFrameWithRoomModels)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -127,6 +127,8 @@ void MemberList::clearSelection() {
 }
 
 void MemberList::updateSelectedRow() {
+    if (!m_selected && m_selectedRow < 0)
+        return;
     const auto it = std::find_if(m_rows.begin(), m_rows.end(), [this](const auto& r) {
         return m_selected && r->groupMember == m_selected;
     });
@@ -194,9 +196,8 @@ void MemberList::onMemberChange(Row* row, platform::Event& e) {
     if (text == row->text)
         return;
     row->text = text;
-    const auto it =
-        std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-    if (it == m_rows.end())
+    const auto it = rowOf(row->groupMember);
+    if (it == m_rows.end() || it->get() != row)
         return;
     const QModelIndex at = index(int(it - m_rows.begin()));
     emit dataChanged(at, at, {TextRole, Qt::DisplayRole});
@@ -215,14 +216,18 @@ void MemberList::onListChange(platform::Event& e) {
             m_rows.insert(m_rows.begin() + i++, makeRow(entity));
         endInsertRows();
         emit countChanged();
-        updateSelectedRow();
+        // The selected member's row moves down by the rows put before it; no search (a key frame
+        // brings its thousands of rows one by one).
+        if (m_selected && m_selectedRow >= at) {
+            m_selectedRow += int(change.items.size());
+            emit selectedRowChanged();
+        }
         return;
     }
     case CollectionChangeEvent::Kind::Remove: {
         bool removed = false;
         for (roomapi::EntityBase* entity : change.items) {
-            const auto it = std::find_if(m_rows.begin(), m_rows.end(),
-                                         [entity](const auto& r) { return r->groupMember == entity; });
+            const auto it = rowOf(entity);
             if (it == m_rows.end())
                 continue;
             const int i = int(it - m_rows.begin());
@@ -243,10 +248,12 @@ void MemberList::onListChange(platform::Event& e) {
         // A row that is moved to another member (its RoomMemberID changed) binds to the new one.
         if (change.items.empty() || change.property != QLatin1String("RoomMember"))
             return;
-        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
-                                     [&](const auto& r) { return r->groupMember == change.items.front(); });
+        const auto it = rowOf(change.items.front());
         if (it == m_rows.end())
             return;
+        auto* gm = qobject_cast<roomapi::Group_RoomMember*>(change.items.front());
+        if ((*it)->member && gm && (*it)->member == gm->RoomMember())
+            return; // bound to that member already
         if ((*it)->member)
             (*it)->member->removeListenersOf(it->get());
         *it = makeRow(change.items.front());
@@ -258,6 +265,23 @@ void MemberList::onListChange(platform::Event& e) {
     case CollectionChangeEvent::Kind::Refresh:
         return;
     }
+}
+
+std::vector<std::unique_ptr<MemberList::Row>>::iterator
+MemberList::rowOf(const roomapi::EntityBase* groupMember) {
+    // Rows are looked for in runs (a key frame binds each row just after adding it; a cleared room
+    // lets go of its members from the last one on), so the search starts at the row found last and
+    // widens from there.
+    const qsizetype n = qsizetype(m_rows.size());
+    const qsizetype from = std::clamp<qsizetype>(m_lastFound, 0, std::max<qsizetype>(n - 1, 0));
+    for (qsizetype d = 0; from + d < n || from - d - 1 >= 0; ++d) {
+        for (const qsizetype i : {from + d, from - d - 1})
+            if (i >= 0 && i < n && m_rows[std::size_t(i)]->groupMember == groupMember) {
+                m_lastFound = i;
+                return m_rows.begin() + i;
+            }
+    }
+    return m_rows.end();
 }
 
 roomapi::RoomMember* MemberList::memberAt(int row) const {

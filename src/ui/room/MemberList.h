@@ -77,6 +77,7 @@ private:
     void unfollow();
     void onListChange(platform::Event& e);
     std::unique_ptr<Row> makeRow(roomapi::EntityBase* groupMember);
+    std::vector<std::unique_ptr<Row>>::iterator rowOf(const roomapi::EntityBase* groupMember);
     void onMemberChange(Row* row, platform::Event& e);
     bool administratorRows() const { return m_group == Group::Administrators; }
     void followSelection();
@@ -91,6 +92,7 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
     const roomapi::EntityBase* m_selected = nullptr; // identity of the selected row's entity
     int m_selectedRow = -1;
+    qsizetype m_lastFound = 0;     // where rowOf() found the last row it looked for
     QPointer<QObject> m_selection; // the session's member selection, listened to by the participants
 };
 

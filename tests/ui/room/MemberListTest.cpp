@@ -127,8 +127,62 @@ TEST_F(MemberListTest, RowsChangeInPlace) {
     auto* eve = entry.row<roomapi::RoomMember>(QStringLiteral("RoomMember"), 14);
     setMember(14, "Muted", true);
     EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Eve | Muted");
+
+    // A row moved to another member shows and follows that one (the first row: found from the end).
+    changed.clear();
+    entry.feed(updateRow(QStringLiteral("Group_RoomMember"), 2, QStringLiteral("RoomMemberID"), 12));
+    EXPECT_EQ(texts(*list), "Cid | Hand Raised/Bob | Hand Raised/Eve | Muted");
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QList<QVariant>& c : std::as_const(changed))
+        EXPECT_EQ(c[0].value<QModelIndex>().row(), 0);
+    changed.clear();
+    setMember(10, "HandRaised", true); // no longer shown
+    EXPECT_TRUE(changed.isEmpty());
+    setMember(12, "Muted", true);
+    EXPECT_EQ(texts(*list), "Cid | Muted | Hand Raised/Bob | Hand Raised/Eve | Muted");
     list.reset();
     EXPECT_FALSE(eve->hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE));
+    EXPECT_FALSE(cid->hasEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE));
+}
+
+// Rows are found wherever they are, whatever the order in which members change and leave.
+TEST_F(MemberListTest, RowsLeaveAndChangeInAnyOrder) {
+    enter();
+    auto list = makeList(MemberList::Group::Participants);
+    struct Shown {
+        QString name;
+        int member, groupRow;
+    };
+    QList<Shown> rows{{"Ann", 10, 2}, {"Bob", 11, 3}, {"Cid", 12, 4}};
+    for (int i = 0; i < 6; ++i) {
+        const Shown added{QStringLiteral("M%1").arg(i), 20 + i, 30 + i};
+        entry.feed(addRow(QStringLiteral("RoomMember"),
+                          Value::object({{"ID", added.member}, {"Name", added.name}, {"RoomID", 1}})));
+        entry.feed(addRow(
+            QStringLiteral("Group_RoomMember"),
+            Value::object({{"ID", added.groupRow}, {"GroupID", "3"}, {"RoomMemberID", added.member}})));
+        rows << added;
+    }
+    entry.feed(removeRow(QStringLiteral("Speaker"), 1));
+    const auto expected = [&rows](int raised = -1) {
+        QStringList out;
+        for (const Shown& r : rows)
+            out << (r.member == raised ? r.name + QStringLiteral(" | Hand Raised") : r.name);
+        return out.join(QLatin1Char('/'));
+    };
+    ASSERT_EQ(texts(*list), expected());
+    // Each raises a hand, then leaves: in the middle, first, last, and back and forth.
+    for (const char* leaving : {"M1", "Ann", "M5", "Bob", "M3", "Cid", "M0"}) {
+        SCOPED_TRACE(leaving);
+        const auto at =
+            std::find_if(rows.begin(), rows.end(), [&](const Shown& r) { return r.name == leaving; });
+        ASSERT_NE(at, rows.end());
+        setMember(at->member, "HandRaised", true);
+        EXPECT_EQ(texts(*list), expected(at->member));
+        entry.feed(removeRow(QStringLiteral("Group_RoomMember"), at->groupRow));
+        rows.erase(at);
+        EXPECT_EQ(texts(*list), expected());
+    }
 }
 
 // The participants' selection goes to the session's member selection and follows its row; the
