@@ -128,7 +128,8 @@ TEST_F(MemberListTest, RowsChangeInPlace) {
     setMember(14, "Muted", true);
     EXPECT_EQ(texts(*list), "Ann/Bob | Hand Raised/Eve | Muted");
 
-    // A row moved to another member shows and follows that one (the first row: found from the end).
+    // A row moved to another member shows and follows that one (the first row, far from the last
+    // one looked for).
     changed.clear();
     entry.feed(updateRow(QStringLiteral("Group_RoomMember"), 2, QStringLiteral("RoomMemberID"), 12));
     EXPECT_EQ(texts(*list), "Cid | Hand Raised/Bob | Hand Raised/Eve | Muted");
