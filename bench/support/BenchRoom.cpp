@@ -13,6 +13,7 @@ std::shared_ptr<roomapi::PlayedStream> BenchOwner::CreateSpeakersQueueNetStream(
 }
 
 void applyBulk(roomapi::RoomState& db, const QList<platform::amf::Value>& records) {
+    const roomapi::RoomState::BulkScope bulk(db);
     for (const platform::amf::Value& r : records) {
         const roomapi::BulkRecord record(r);
         if (!record.timeStamp().isNullOrUndefined())

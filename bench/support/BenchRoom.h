@@ -34,8 +34,9 @@ private:
     int m_memberId;
 };
 
-// What the incoming call set does with each record of a bulk (IncomingAPI::UpdateEventBulk, apart
-// from the connection): read its fields in place, note a time stamp, apply the row event.
+// What the incoming call set does with a bulk (IncomingAPI::UpdateEventBulk, apart from the
+// connection): mark the bulk, and for each record read its fields in place, note a time stamp,
+// apply the row event.
 void applyBulk(roomapi::RoomState& db, const QList<platform::amf::Value>& records);
 
 // The chat, the members and the speakers queue as three plain list views of a context property

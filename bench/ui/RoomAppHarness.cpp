@@ -1,4 +1,5 @@
 #include "RoomAppHarness.h"
+#include "support/BenchRoom.h"
 #include "support/QmlEngine.h"
 
 #include "app/MainController.h"
@@ -200,12 +201,12 @@ RoomApp::~RoomApp() {
     m_styles.reset();
     m_engine.reset();
     m_shell.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchsupport::flushDeletes();
     app::StylesController::resetForTests();
     MainController::release();
     platform::Runtime::resetInstance();
     foundation::util::PlatformUtils::resetForTests();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchsupport::flushDeletes();
 }
 
 } // namespace roombench

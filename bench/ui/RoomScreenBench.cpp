@@ -283,7 +283,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
                 return;
             }
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchsupport::flushDeletes();
         if (!left()) {
             state.SkipWithError("the room client without screens did not leave the room");
             return;
@@ -301,7 +301,7 @@ void BM_LargeRoomFirstFrame(benchmark::State& state) {
             db.setKeyFrameLoaded(true);
             bare.push_back(ms(t.nsecsElapsed()));
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchsupport::flushDeletes();
 
         // The app, started on the site list and shown; then the room's link comes, as from a
         // second start of the app.
@@ -605,7 +605,7 @@ std::optional<PlayFigures> bareSide(std::string* error) {
         api->Disconnect();
         processUntil([&] { return !api->Connected(); }, 5000);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchsupport::flushDeletes();
     if (!roomLeft(kStageRoom, 1) && error->empty())
         *error = "the bare member did not leave";
     return f;
@@ -758,7 +758,7 @@ void BM_IdleRoom(benchmark::State& state) {
                             " Rectangle { anchors.fill: parent; color: \"#7990ae\" } }");
             b = measureIdle();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchsupport::flushDeletes();
         appCpu.push_back(a.cpuMs);
         bareCpu.push_back(b.cpuMs);
         appWake.push_back(double(a.wakeUps));

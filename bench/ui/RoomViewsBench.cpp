@@ -49,18 +49,18 @@ public:
 constexpr int kMembers = 5000;
 constexpr int kChatLines = 10000;
 
-struct Row {
-    QString table;
-    Value id;
-    Value value;
-};
-
-std::vector<Row> keyFrame() {
-    std::vector<Row> rows;
+// The key frame as the server sends it: every table cleared, then the rows, as bulk records.
+QList<Value> keyFrame() {
+    QList<Value> records;
+    for (const QString& table : RoomState::TopDownTableList())
+        records << Value::object({{"EventID", 0}, {"TableName", table}});
     auto add = [&](const char* table, int id, std::initializer_list<Value::Member> fields) {
         QList<Value::Member> all(fields);
         all.prepend({"ID", id});
-        rows.push_back({QString::fromLatin1(table), QString::number(id), Value::object(all)});
+        records << Value::object({{"EventID", 0},
+                                  {"TableName", QString::fromLatin1(table)},
+                                  {"ID", QString::number(id)},
+                                  {"Value", Value::object(all)}});
     };
     add("Room", 1, {{"HandPollEnabled", true}});
     for (int g = 1; g <= 4; ++g)
@@ -81,14 +81,19 @@ std::vector<Row> keyFrame() {
              {"Message", QStringLiteral("line %1 & <more>").arg(i)},
              {"ChatChannelID", 1},
              {"RoomMemberID", i % kMembers + 1}});
-    return rows;
+    return records;
 }
 
-void apply(RoomState& room, const std::vector<Row>& rows) {
-    for (const QString& table : RoomState::TopDownTableList())
-        room.UpdateState(0, table, Value::null(), Value::null(), Value::null());
-    for (const Row& r : rows)
-        room.UpdateState(0, r.table, r.id, Value::null(), r.value);
+// The key frame applied the app's way; with `again` it first fills the room, untimed (a reconnect's
+// key frame comes over a full room).
+void apply(benchmark::State& state, RoomState& room, const QList<Value>& records) {
+    if (state.range(0) == 1) {
+        state.PauseTiming();
+        benchsupport::applyBulk(room, records);
+        room.setKeyFrameLoaded(true);
+        state.ResumeTiming();
+    }
+    benchsupport::applyBulk(room, records);
     room.setKeyFrameLoaded(true);
 }
 
@@ -97,12 +102,7 @@ void BM_KeyFrameBare(benchmark::State& state) {
     const auto rows = keyFrame();
     for (auto _ : state) {
         BenchController controller;
-        if (state.range(0) == 1) {
-            state.PauseTiming();
-            apply(*controller.s.api.Room(), rows);
-            state.ResumeTiming();
-        }
-        apply(*controller.s.api.Room(), rows);
+        apply(state, *controller.s.api.Room(), rows);
         benchmark::DoNotOptimize(
             controller.s.api.Room()->GetCollection(QStringLiteral("TextMessage"))->count());
     }
@@ -123,12 +123,7 @@ void BM_KeyFrameWithRoomModels(benchmark::State& state) {
             lists[i].setGroup(groups[i]);
             lists[i].setController(&controller);
         }
-        if (state.range(0) == 1) {
-            state.PauseTiming();
-            apply(*controller.s.api.Room(), rows);
-            state.ResumeTiming();
-        }
-        apply(*controller.s.api.Room(), rows);
+        apply(state, *controller.s.api.Room(), rows);
         if (chat.rowCount() != kChatLines || lists[2].rowCount() != kMembers - 20)
             state.SkipWithError("the models did not follow the key frame");
     }
