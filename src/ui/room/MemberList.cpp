@@ -127,11 +127,9 @@ void MemberList::clearSelection() {
 }
 
 void MemberList::updateSelectedRow() {
-    if (!m_selected && m_selectedRow < 0)
-        return;
-    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [this](const auto& r) {
-        return m_selected && r->groupMember == m_selected;
-    });
+    // Looked for from where it was, so that it does not move the search's place in a run of rows.
+    qsizetype near = m_selectedRow;
+    const auto it = m_selected ? rowOf(m_selected, near) : m_rows.end();
     const int row = it == m_rows.end() ? -1 : int(it - m_rows.begin());
     if (row < 0)
         m_selected = nullptr;
@@ -268,16 +266,16 @@ void MemberList::onListChange(platform::Event& e) {
 }
 
 std::vector<std::unique_ptr<MemberList::Row>>::iterator
-MemberList::rowOf(const roomapi::EntityBase* groupMember) {
+MemberList::rowOf(const roomapi::EntityBase* groupMember, qsizetype& near) {
     // Rows are looked for in runs (a key frame binds each row just after adding it; a cleared room
-    // lets go of its members from the last one on), so the search starts at the row found last and
-    // widens from there.
+    // lets go of its members from the last one on), so the search starts at `near` and widens from
+    // there; `near` becomes where the row is.
     const qsizetype n = qsizetype(m_rows.size());
-    const qsizetype from = std::clamp<qsizetype>(m_lastFound, 0, std::max<qsizetype>(n - 1, 0));
+    const qsizetype from = std::clamp<qsizetype>(near, 0, std::max<qsizetype>(n - 1, 0));
     for (qsizetype d = 0; from + d < n || from - d - 1 >= 0; ++d) {
         for (const qsizetype i : {from + d, from - d - 1})
             if (i >= 0 && i < n && m_rows[std::size_t(i)]->groupMember == groupMember) {
-                m_lastFound = i;
+                near = i;
                 return m_rows.begin() + i;
             }
     }

@@ -77,7 +77,11 @@ private:
     void unfollow();
     void onListChange(platform::Event& e);
     std::unique_ptr<Row> makeRow(roomapi::EntityBase* groupMember);
-    std::vector<std::unique_ptr<Row>>::iterator rowOf(const roomapi::EntityBase* groupMember);
+    std::vector<std::unique_ptr<Row>>::iterator rowOf(const roomapi::EntityBase* groupMember,
+                                                      qsizetype& near);
+    std::vector<std::unique_ptr<Row>>::iterator rowOf(const roomapi::EntityBase* groupMember) {
+        return rowOf(groupMember, m_lastFound);
+    }
     void onMemberChange(Row* row, platform::Event& e);
     bool administratorRows() const { return m_group == Group::Administrators; }
     void followSelection();
